@@ -1,0 +1,364 @@
+#include "Form1.h"
+
+#include "Texts.h"
+#include "platform/Dialogs.h"
+#include "platform/DisplaySettings.h"
+#include "resources/Faces.h"
+#include "resources/FrameBox.h"
+#include "resources/PictureBox.h"
+#include "resources/PictureButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStorageInfo>
+#include <QTimer>
+
+namespace {
+
+constexpr int DesignedClientWidth = 728;
+constexpr int DesignedClientHeight = 503;
+
+PictureButton* makeButton(const char* name, QWidget* parent)
+{
+    auto* b = new PictureButton(faces::forControl(QString::fromLatin1(name)), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+QString mainWindowCaption()
+{
+    return texts::mainCaption();
+}
+
+Form1::Form1(SharedState& state, const platform::Services& services, QWidget* parent)
+    : QWidget(parent), state_(state), services_(services)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(texts::mainCaption());
+    setMinimumSize(layout::MinimumClientWidth, layout::MinimumClientHeight);
+    resize(DesignedClientWidth, DesignedClientHeight);
+    createControls();
+    endProgram = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+        QCoreApplication::exit(0);
+    };
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    Picture4 = new QWidget(this);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    Picture4->setAutoFillBackground(true);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setSingleStep(layout::ScrollSmallStep);
+    VScroll1->hide();
+    connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::VScroll1_Change);
+
+    Label6 = new QLabel(QStringLiteral(" "), Picture4);
+    Label6->setObjectName(QStringLiteral("Label6"));
+
+    QFont captionFont = font();
+    captionFont.setPixelSize(11);
+    for (int i = 0; i < 20; ++i) {
+        Pic[std::size_t(i)] = new PictureBox(Picture4);
+        Pic[std::size_t(i)]->setObjectName(QStringLiteral("Pic(%1)").arg(i));
+        Label1[std::size_t(i)] = new QLabel(Picture4);
+        Label1[std::size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        Label1[std::size_t(i)]->setFont(captionFont);
+        Label1[std::size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    Command39 = makeButton("Command39", Picture4);
+    Command5 = makeButton("Command5", Picture4);
+    Drive1 = new QComboBox(Picture4);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Command10 = makeButton("Command10", Picture4);
+    Dir1 = new QListWidget(Picture4);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Command41 = makeButton("Command41", Picture4);
+    Command43 = makeButton("Command43", Picture4);
+    Command42 = makeButton("Command42", Picture4);
+
+    Frame1 = new FrameBox(texts::folderManagerCaption(), Picture4);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    // Save a copy, rename, move and delete the folder, left to right.
+    Command14 = makeButton("Command14", Frame1);
+    Command15 = makeButton("Command15", Frame1);
+    Command13 = makeButton("Command13", Frame1);
+    Command12 = makeButton("Command12", Frame1);
+    {
+        int x = 3;
+        for (PictureButton* b : {Command14, Command15, Command13, Command12}) {
+            b->setGeometry(x, 15, 30, 18);
+            x += 31;
+        }
+    }
+
+    Picture5 = new PictureBox(Picture4);
+    Picture5->setObjectName(QStringLiteral("Picture5"));
+    Picture5->setBackColor(Qt::white);
+    Label2 = new QLabel(Picture4);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Command2 = makeButton("Command2", Picture4);
+    Command1 = makeButton("Command1", Picture4);
+    Command40 = makeButton("Command40", Picture4);
+    Command40->setEnabled(false);
+    List1 = new QListWidget(Picture4);
+    List1->setObjectName(QStringLiteral("List1"));
+    Command3 = makeButton("Command3", Picture4);
+    Command8 = makeButton("Command8", Picture4);
+    Command9 = makeButton("Command9", Picture4);
+    Label3 = new QLabel(texts::wizardCounter(0), Picture4);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Command6 = makeButton("Command6", Picture4);
+
+    Frame3 = new FrameBox(texts::fileTypeCaption(), Picture4);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    const char* opCaptions[4] = {"ALL", "JPG", "BMP", "GIF"};
+    for (int i = 0; i < 4; ++i) {
+        auto* op = new QRadioButton(QString::fromLatin1(opCaptions[i]), Frame3);
+        op->setObjectName(QStringLiteral("Op(%1)").arg(i));
+        op->setGeometry(8 + (i % 2) * 60, 14 + (i / 2) * 16, 56, 16);
+        Op[std::size_t(i)] = op;
+    }
+    Op[0]->setChecked(true);
+
+    Command16 = makeButton("Command16", Picture4);
+    Command11 = makeButton("Command11", Picture4);
+    Command4 = makeButton("Command4", Picture4);
+    Command7 = makeButton("Command7", Picture4);
+    Command44 = makeButton("Command44", Picture4);
+
+    for (const layout::SideControl& c : layout::sideColumn()) {
+        QWidget* w = sideControl(QString::fromLatin1(c.name));
+        w->setGeometry(0, c.top, c.width, c.height);
+    }
+
+    Frame2 = new FrameBox(texts::fileManagerCaption(), Picture4);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(0, 8, 129, 481);
+    Frame2->hide();
+    Frame4 = new FrameBox(texts::renameCaption(), Picture4);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    Frame4->setGeometry(0, 8, 129, 481);
+    Frame4->hide();
+
+    // Hidden auxiliaries.
+    File1.setPath(QDir::currentPath());
+    File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
+    File2.setPath(QDir::currentPath());
+    File2.setPattern(QStringLiteral("*.bmp;*.jpg;*.gif"));
+    Dir2.setPath(QDir::currentPath());
+    List11 = new QListWidget(this);
+    List2 = new QListWidget(this);
+    List3 = new QListWidget(this);
+    for (QListWidget* l : {List11, List2, List3})
+        l->hide();
+    List11->setObjectName(QStringLiteral("List11"));
+    List2->setObjectName(QStringLiteral("List2"));
+    List3->setObjectName(QStringLiteral("List3"));
+    Picture1 = new PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->hide();
+    Picture3 = new PictureBox(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->hide();
+    for (int i = 0; i < 3; ++i) {
+        Picture2[std::size_t(i)] = faces::storedPicture(i);
+        Picture9[std::size_t(i)] = faces::menuButtonFace(i);
+    }
+    Image1 = faces::cursorImage(1);
+    Image2 = faces::cursorImage(2);
+    Image1Cursor = QCursor(QPixmap::fromImage(Image1), 12, 12);
+    Image2Cursor = QCursor(QPixmap::fromImage(Image2), 16, 16);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(500);
+
+    // The drive of the starting folder; the full list of volumes comes with the browser.
+    Drive1->addItem(QStorageInfo(QDir::currentPath()).rootPath());
+}
+
+QWidget* Form1::sideControl(const QString& name) const
+{
+    QWidget* w = Picture4->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    return w;
+}
+
+QSize Form1::screenSize() const
+{
+    if (services_.display) {
+        const platform::DisplayMode m = services_.display->current();
+        if (m.width > 0 && m.height > 0)
+            return {m.width, m.height};
+    }
+    return {1024, 768};
+}
+
+void Form1::Form_Load()
+{
+    // 1. Re-centre a window in its normal state.
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QSize screen = screenSize();
+        const QRect frame = frameGeometry();
+        const int top = (screen.height() - frame.height()) / 3;
+        const int left = (screen.width() - frame.width()) / 2;
+        move(left, top);
+    }
+    // 2.
+    CaptionBlinkPhase = false;
+    Frame2->hide();
+    // 3.-9.
+    layout_ = layout::compute(width(), height());
+    state_.ThumbCellSize = layout_.S;
+    Picture4->setGeometry(layout_.pageArea);
+    VScroll1->setGeometry(layout_.scrollBar);
+    VScroll1->blockSignals(true);
+    VScroll1->setRange(0, std::max(0, layout_.scrollMaximum));
+    VScroll1->setPageStep(std::max(1, height()));
+    VScroll1->setValue(0);
+    VScroll1->blockSignals(false);
+    VScroll1->setVisible(layout_.scrollBarVisible);
+    for (const layout::SideControl& c : layout::sideColumn()) {
+        QWidget* w = sideControl(QString::fromLatin1(c.name));
+        w->move(layout::sideLeft(QString::fromLatin1(c.name), layout_.L), c.top);
+    }
+    Label6->setGeometry(layout_.label6);
+    for (GridIndex = 0; GridIndex < 20; ++GridIndex) {
+        Pic[std::size_t(GridIndex)]->setGeometry(layout_.cells[std::size_t(GridIndex)]);
+        Label1[std::size_t(GridIndex)]->setGeometry(layout_.captions[std::size_t(GridIndex)]);
+    }
+    GridX = 20 + 5 * (layout_.S + 10);
+    GridY = layout_.S + 22 + 4 * (layout_.S + 20);
+    // 10.
+    state_.CurrentFolder = File1.path();
+    SavedDrive = Drive1->currentText();
+    // 11.
+    show();
+    // 12.
+    if (state_.FileManagerModeActive) {
+        HideBrowseControls();
+        Frame2->move(layout_.panelLeft, Frame2->y());
+        Frame2->show();
+        if (renderFileManagerPage)
+            renderFileManagerPage();
+    } else if (state_.RenameModeActive) {
+        HideBrowseControls();
+        Frame4->move(layout_.panelLeft, Frame4->y());
+        Frame4->show();
+        if (renderRenamePage)
+            renderRenamePage();
+    } else {
+        RenderPage();
+    }
+}
+
+void Form1::RenderPage()
+{
+    // Until pictures are drawn, a page is its empty grid.
+    for (int i = 0; i < 20; ++i) {
+        Pic[std::size_t(i)]->setBackColor(Qt::black);
+        Label1[std::size_t(i)]->clear();
+        state_.PageFileNames[std::size_t(i)].clear();
+        state_.PageFileSizes[std::size_t(i)] = 0;
+    }
+    Label6->setText(state_.CurrentFolder);
+}
+
+void Form1::HideBrowseControls()
+{
+    for (const layout::SideControl& c : layout::sideColumn()) {
+        const QString name = QString::fromLatin1(c.name);
+        if (name == QLatin1String("Drive1") || name == QLatin1String("Dir1")
+            || name == QLatin1String("Picture5"))
+            continue;
+        sideControl(name)->hide();
+    }
+    Frame2->hide();
+    Frame4->hide();
+}
+
+void Form1::ShowBrowseControls()
+{
+    setWindowTitle(texts::mainCaption());
+    for (const layout::SideControl& c : layout::sideColumn())
+        sideControl(QString::fromLatin1(c.name))->show();
+}
+
+void Form1::Form_Resize()
+{
+    state_.ResizeCount += 1;
+    if (state_.ResizeCount != 1 && !isMinimized())
+        Form_Load();
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Minimising and restoring change no size, but count as resizes of the window.
+    const bool minimized = isMinimized();
+    if (minimized != wasMinimized_) {
+        wasMinimized_ = minimized;
+        Form_Resize();
+    }
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_QueryUnload(cancel, 0);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void Form1::Form_QueryUnload(bool& cancel, int /*unloadMode*/)
+{
+    platform::MessageRequest question;
+    question.text = texts::exitQuestion();
+    question.title = texts::exitTitle();
+    question.buttons = platform::Buttons::OkCancel;
+    question.icon = platform::Icon::None;
+    const platform::Answer answer = services_.dialogs->message(this, question);
+    if (answer != platform::Answer::Ok) {
+        cancel = true;
+        return;
+    }
+    if (state_.DisplayModeChanged && services_.display)
+        services_.display->changeDynamic(state_.SavedDisplayMode);
+    ending_ = true;
+    if (endProgram)
+        endProgram();
+}
+
+void Form1::VScroll1_Change(int value)
+{
+    Picture4->move(0, -value);
+}

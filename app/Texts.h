@@ -1,0 +1,23 @@
+#pragma once
+// Texts of the application shell.
+
+#include <QString>
+
+namespace texts {
+
+inline QString mainCaption()
+{
+    return QStringLiteral("Kestrovフォトアルバム　Ver.2.26   　画像ダブルクリック：原寸表示");
+}
+inline QString exitQuestion() { return QStringLiteral("Kestrovフォトアルバムを終了します。"); }
+inline QString exitTitle() { return QStringLiteral("終了確認"); }
+inline QString wizardCounter(int count)
+{
+    return QStringLiteral("↑選択済画像数 %1/20").arg(count);
+}
+inline QString folderManagerCaption() { return QStringLiteral("フォルダマネージャ"); }
+inline QString fileTypeCaption() { return QStringLiteral("【画像ファイル】"); }
+inline QString fileManagerCaption() { return QStringLiteral("ファイルマネージャ"); }
+inline QString renameCaption() { return QStringLiteral("連番リネーム"); }
+
+} // namespace texts

@@ -1,0 +1,24 @@
+#include "Application.h"
+
+#include "platform/QtDialogs.h"
+#include "platform/ScreenDisplaySettings.h"
+#include "resources/Fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestrov-album"));
+    fonts::installJapaneseFonts();
+
+    platform::QtDialogs dialogs;
+    platform::ScreenDisplaySettings display;
+    platform::Services services;
+    services.dialogs = &dialogs;
+    services.display = &display;
+
+    Application app(services);
+    app.StartUp();
+    return QApplication::exec();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A folder's files whose names match a pattern list such as "*.jpg;*.bmp;*.gif": matched
+// without regard to case, sorted by name without regard to case, hidden files left out.
+// The list is read from disk when refresh() is called.
+
+#include <QString>
+#include <QStringList>
+
+class FileList {
+public:
+    QString path() const { return path_; }
+    void setPath(const QString& path) { path_ = path; }
+    QString pattern() const { return pattern_; }
+    void setPattern(const QString& pattern) { pattern_ = pattern; }
+
+    // Reads the folder again. A folder that cannot be read gives an empty list.
+    void refresh();
+    int listCount() const { return int(names_.size()); }
+    QString list(int index) const { return names_.value(index); }
+    const QStringList& names() const { return names_; }
+
+    // Whether a file name matches one of the patterns, ignoring case.
+    static bool matches(const QString& name, const QString& pattern);
+
+private:
+    QString path_;
+    QString pattern_ = QStringLiteral("*.*");
+    QStringList names_;
+};

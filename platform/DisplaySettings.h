@@ -1,0 +1,27 @@
+#pragma once
+// The display's colour depth and resolution.
+
+#include <optional>
+
+namespace platform {
+
+struct DisplayMode {
+    int bitsPerPixel = 0;
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+    int frequency = 0;  // Hz, 0 when unknown
+    bool operator==(const DisplayMode&) const = default;
+};
+
+class DisplaySettings {
+public:
+    virtual ~DisplaySettings() = default;
+    // The settings in force.
+    virtual DisplayMode current() = 0;
+    // Mode number n (0, 1, 2, ...); nothing when there is no such mode.
+    virtual std::optional<DisplayMode> mode(int n) = 0;
+    // Switches to the mode for this session only (never stored). Returns whether it took effect.
+    virtual bool changeDynamic(const DisplayMode& mode) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#include "QtDialogs.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+QString buttonText(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok:
+        return QStringLiteral("OK");
+    case Answer::Cancel:
+        return QStringLiteral("キャンセル");
+    case Answer::Yes:
+        return QStringLiteral("はい(&Y)");
+    case Answer::No:
+        return QStringLiteral("いいえ(&N)");
+    }
+    return {};
+}
+
+QMessageBox::ButtonRole roleOf(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::AcceptRole;
+    case Answer::Yes:
+        return QMessageBox::YesRole;
+    case Answer::No:
+        return QMessageBox::NoRole;
+    case Answer::Cancel:
+        return QMessageBox::RejectRole;
+    }
+    return QMessageBox::RejectRole;
+}
+
+} // namespace
+
+Answer QtDialogs::message(QWidget* owner, const MessageRequest& request)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(request.title);
+    box.setText(request.text);
+    box.setIcon(request.icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+    const std::vector<Answer> answers = answersOf(request.buttons);
+    std::vector<QPushButton*> buttons;
+    for (Answer a : answers)
+        buttons.push_back(box.addButton(buttonText(a), roleOf(a)));
+    const int def = (request.defaultButton >= 0 && request.defaultButton < int(buttons.size()))
+        ? request.defaultButton : 0;
+    box.setDefaultButton(buttons[def]);
+    // Closing the box with the window's close button or Escape counts as Cancel where there is one.
+    const auto cancel = std::find(answers.begin(), answers.end(), Answer::Cancel);
+    if (cancel != answers.end())
+        box.setEscapeButton(buttons[cancel - answers.begin()]);
+    else
+        box.setEscapeButton(buttons.back());
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return answers[i];
+    return cancel != answers.end() ? Answer::Cancel : answers.back();
+}
+
+InputResult QtDialogs::input(QWidget* owner, const InputRequest& request)
+{
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.defaultText);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    return InputResult{ok, ok ? dialog.textValue() : QString()};
+}
+
+} // namespace platform

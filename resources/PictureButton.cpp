@@ -1,0 +1,48 @@
+#include "PictureButton.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+PictureButton::PictureButton(const faces::Face& face, QWidget* parent)
+    : QAbstractButton(parent), face_(face)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setToolTip(face.text);
+}
+
+void PictureButton::setFace(const faces::Face& face)
+{
+    face_ = face;
+    image_ = QImage();
+    update();
+}
+
+void PictureButton::setFaceImage(const QImage& image)
+{
+    image_ = image;
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    if (isDown())
+        opt.state |= QStyle::State_Sunken;
+    else
+        opt.state |= QStyle::State_Raised;
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    QRect inner = rect().adjusted(2, 2, -2, -2);
+    if (isDown())
+        inner.translate(1, 1);
+    if (!image_.isNull()) {
+        const QRect target(QPoint(inner.center().x() - image_.width() / 2 + 1,
+                                  inner.center().y() - image_.height() / 2 + 1),
+                           image_.size());
+        p.drawImage(target, image_);
+        return;
+    }
+    faces::paint(p, inner, face_, isEnabled());
+}

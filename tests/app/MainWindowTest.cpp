@@ -1,0 +1,224 @@
+#include "app/Application.h"
+#include "app/Form1.h"
+#include "app/Texts.h"
+#include "platform/fake/FakeDisplaySettings.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "resources/PictureButton.h"
+#include "tests/support/TestSupport.h"
+
+#include "resources/FrameBox.h"
+#include "resources/PictureBox.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::Answer;
+using platform::DisplayMode;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        dialogs.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+        display.currentMode = {24, 1280, 1024, 60};
+        services.dialogs = &dialogs;
+        services.display = &display;
+    }
+    void TearDown() override
+    {
+        dialogs.verifyAllUsed();
+        app.reset();
+        QDir::setCurrent(previousFolder);
+    }
+    Form1& start()
+    {
+        app = std::make_unique<Application>(services);
+        app->StartUp();
+        Form1& f = app->form1();
+        f.endProgram = [this] { ++programEnds; };
+        testsupport::waitUntil([&] { return f.isVisible(); });
+        QCoreApplication::processEvents();
+        return f;
+    }
+
+    QTemporaryDir folder;
+    QString previousFolder;
+    platform::fake::ScriptedDialogs dialogs;
+    platform::fake::FakeDisplaySettings display;
+    platform::Services services;
+    std::unique_ptr<Application> app;
+    int programEnds = 0;
+};
+
+TEST_F(MainWindow, StartsLaidOutAtItsDesignedSize)
+{
+    Form1& f = start();
+    const SharedState& s = app->state();
+    EXPECT_EQ(f.windowTitle(), texts::mainCaption());
+    EXPECT_EQ(f.width(), 728);
+    EXPECT_EQ(f.height(), 503);
+    EXPECT_EQ(s.ThumbCellSize, 100);
+    EXPECT_EQ(s.CurrentPage, 1);
+    EXPECT_FALSE(s.FileManagerModeActive);
+    EXPECT_FALSE(s.RenameModeActive);
+    EXPECT_EQ(s.CurrentFolder, QDir::currentPath());
+    EXPECT_EQ(f.Picture4->height(), 500);
+    EXPECT_FALSE(f.VScroll1->isVisible());
+    EXPECT_TRUE(f.Op[0]->isChecked());
+    EXPECT_FALSE(f.Frame2->isVisible());
+    EXPECT_FALSE(f.Frame4->isVisible());
+    EXPECT_TRUE(f.Frame1->isVisible());
+    EXPECT_TRUE(f.Frame3->isVisible());
+    EXPECT_EQ(f.List2->count(), 0);
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_EQ(f.Label3->text(), QStringLiteral("↑選択済画像数 0/20"));
+    EXPECT_EQ(f.Pic[7]->geometry(), QRect(240, 140, 100, 100));
+    EXPECT_EQ(f.Label1[7]->geometry(), QRect(240, 242, 100, 12));
+    EXPECT_EQ(f.Command42->geometry(), QRect(667, 95, 33, 16));
+    // Centred on the 1280 x 1024 screen: a third of the free height above.
+    EXPECT_EQ(f.pos(), QPoint((1280 - 728) / 2, (1024 - 503) / 3));
+
+    // Every control of the side column lies inside the page area; neighbours touch by at most
+    // the two pixels their designed rows share (page list under the paging buttons, counter
+    // over the printer button).
+    std::vector<QRect> rects;
+    for (const layout::SideControl& c : layout::sideColumn()) {
+        QWidget* w = f.sideControl(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_TRUE(f.Picture4->rect().contains(w->geometry())) << c.name;
+        for (const QRect& other : rects)
+            EXPECT_LE(other.intersected(w->geometry()).height(), 2) << c.name;
+        rects.push_back(w->geometry());
+    }
+    testsupport::saveScreenshot(&f, QStringLiteral("main-window"));
+}
+
+TEST_F(MainWindow, FirstResizeIsIgnoredAndLaterOnesLayOut)
+{
+    Form1& f = start();
+    SharedState& s = app->state();
+    EXPECT_EQ(s.ResizeCount, 1.0f);
+    EXPECT_EQ(s.ThumbCellSize, 100);
+
+    f.resize(1000, 700);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.ThumbCellSize == 154; }));
+    EXPECT_EQ(f.Pic[1]->geometry(), QRect(20 + 164, 20, 154, 154));
+    EXPECT_TRUE(f.VScroll1->isVisible());
+    EXPECT_EQ(f.VScroll1->maximum(), 16);
+    EXPECT_EQ(f.List1->x(), 1000 - 17 - 140);
+
+    // A minimisation counts but does not lay out; the restore does.
+    const float before = s.ResizeCount;
+    s.ThumbCellSize = -1;
+    f.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.ResizeCount, before + 1);
+    EXPECT_EQ(s.ThumbCellSize, -1);
+    f.setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.ThumbCellSize, 154);
+}
+
+TEST_F(MainWindow, MaximisedWindowIsNotRecentredButFollowsItsSize)
+{
+    Form1& f = start();
+    f.move(5, 7);
+    f.setWindowState(Qt::WindowMaximized);
+    f.Form_Load();
+    EXPECT_EQ(f.pos(), QPoint(5, 7));
+    EXPECT_EQ(app->state().ThumbCellSize, layout::compute(f.width(), f.height()).S);
+    EXPECT_EQ(f.List1->x(), f.width() - 17 - 140);
+}
+
+TEST_F(MainWindow, WindowWiderThanTheScreenIsClampedAndEndsAtLeftZero)
+{
+    display.currentMode = {24, 640, 900, 60};
+    Form1& f = start();
+    // The window's outer width, frame included, is what must fit.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return f.frameGeometry().width() == 640; }));
+    EXPECT_EQ(f.frameGeometry().x(), 0);
+    EXPECT_EQ(app->state().ThumbCellSize, layout::compute(f.width(), f.height()).S);
+    EXPECT_EQ(app->state().ResizeCount, 2.0f);
+}
+
+TEST_F(MainWindow, CancelInTheExitQuestionKeepsEverything)
+{
+    Form1& f = start();
+    app->state().CurrentPage = 3;
+    dialogs.expectMessage(Answer::Cancel, texts::exitQuestion());
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(app->state().CurrentPage, 3);
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const platform::MessageRequest& q = dialogs.messages()[0].request;
+    EXPECT_EQ(q.title, QStringLiteral("終了確認"));
+    EXPECT_EQ(q.text, QStringLiteral("Kestrovフォトアルバムを終了します。"));
+    EXPECT_EQ(q.buttons, platform::Buttons::OkCancel);
+    EXPECT_EQ(q.icon, platform::Icon::None);
+    EXPECT_EQ(q.defaultButton, 0);
+}
+
+struct DisplayCase {
+    const char* name;
+    DisplayMode current;
+    std::vector<DisplayMode> modes;
+    bool changesSucceed;
+    bool expectChanged;
+    int expectedModeQueries;  // -1: not checked
+    std::vector<DisplayMode> expectedChangesAtStart;
+};
+
+class DisplayModeAtStartAndExit : public MainWindow,
+                                  public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayModeAtStartAndExit, SwitchesTo24BitsAndRestoresOnlyWhatItChanged)
+{
+    const DisplayCase& c = GetParam();
+    display.currentMode = c.current;
+    display.modes = c.modes;
+    display.changesSucceed = c.changesSucceed;
+    Form1& f = start();
+    EXPECT_EQ(app->state().DisplayModeChanged, c.expectChanged);
+    EXPECT_EQ(app->state().SavedDisplayMode, c.current);
+    if (c.expectedModeQueries >= 0)
+        EXPECT_EQ(display.modeQueries, c.expectedModeQueries);
+    EXPECT_EQ(display.changes, c.expectedChangesAtStart);
+
+    dialogs.expectMessage(Answer::Ok, texts::exitQuestion());
+    f.close();
+    EXPECT_EQ(programEnds, 1);
+    std::vector<DisplayMode> expected = c.expectedChangesAtStart;
+    if (c.expectChanged)
+        expected.push_back(c.current);
+    EXPECT_EQ(display.changes, expected);
+}
+
+const DisplayMode m16{16, 1280, 1024, 60};
+const DisplayMode m24{24, 1280, 1024, 60};
+const DisplayMode m24small{24, 800, 600, 60};
+const DisplayMode m32{32, 1280, 1024, 60};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayModeAtStartAndExit,
+    ::testing::Values(
+        DisplayCase{"Already24", m24, {m16, m24}, true, false, 0, {}},
+        DisplayCase{"SwitchesFrom16", m16, {m24small, m16, m32, m24, m24}, true, true, -1, {m24}},
+        // The request counts as a change even when the display refuses it.
+        DisplayCase{"FailedSwitchStillRestores", m32, {m24}, false, true, -1, {m24}},
+        DisplayCase{"No24BitModeOfThatSize", m16, {m24small, m16, m32}, true, false, 4, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,37 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPixmap>
+#include <QThread>
+#include <QWidget>
+
+namespace testsupport {
+
+QString saveScreenshot(QWidget* widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(KESTROV_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(KESTROV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    widget->grab().save(path);
+    return path;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents();
+    }
+    return true;
+}
+
+QString corpusPath(const QString& relative)
+{
+    return QStringLiteral(KESTROV_SHARED_DIR "/corpus/") + relative;
+}
+
+} // namespace testsupport
