@@ -96,7 +96,7 @@ qreal paintGlyph(QPainter& p, const QRectF& box, Glyph glyph, bool enabled)
     }
     case Glyph::FolderBack:
     case Glyph::FolderForward: {
-        const QRectF wide(box.left(), box.top(), side * 1.5, side);
+        const QRectF wide(box.left(), box.top(), side * 1.3, side);
         drawFolder(p, wide.adjusted(1, 1, -1, -1), enabled ? QColor(250, 205, 70) : QColor(215, 215, 215));
         drawArrow(p, wide.adjusted(side * 0.35, side * 0.45, -side * 0.3, -side * 0.12),
                   glyph == Glyph::FolderBack, enabled ? QColor(0, 70, 170) : ink);
@@ -225,8 +225,8 @@ void paint(QPainter& p, const QRect& rect, const Face& face, bool enabled)
     const QRectF box = QRectF(rect).adjusted(1, 1, -1, -1);
     const bool textOnly = face.glyph == Glyph::None;
     const bool glyphOnly = face.text.isEmpty();
-    // Text fits the button's height: 12 px on the 16-18 px buttons, 13 px on taller ones.
-    const int px = rect.height() <= 14 ? 10 : rect.height() <= 18 ? 12 : 13;
+    // Text fits the inner height of the face.
+    const int px = rect.height() <= 12 ? 10 : rect.height() <= 14 ? 11 : rect.height() <= 18 ? 12 : 13;
     QFont font = faceFont(px);
     p.setFont(font);
     const QColor ink = enabled ? face.textColor : QColor(150, 150, 150);
@@ -245,7 +245,7 @@ void paint(QPainter& p, const QRect& rect, const Face& face, bool enabled)
     } else {
         QFontMetricsF fm(font);
         const qreal glyphWidth = (face.glyph == Glyph::FolderBack || face.glyph == Glyph::FolderForward)
-            ? box.height() * 1.5 : box.height();
+            ? box.height() * 1.3 : box.height();
         const qreal total = glyphWidth + 3 + fm.horizontalAdvance(face.text);
         const qreal x = box.left() + std::max<qreal>(0, (box.width() - total) / 2);
         paintGlyph(p, QRectF(x, box.top(), glyphWidth, box.height()), face.glyph, enabled);

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs the Debian 12 packages the album needs to build, run and test, when they are missing.
+set -eu
+
+PACKAGES="
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libjpeg62-turbo-dev libturbojpeg0-dev
+  libgtest-dev googletest
+  fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  xvfb xauth
+  clang libclang-rt-14-dev
+  imagemagick libvips-tools poppler-utils
+  dbus
+"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
