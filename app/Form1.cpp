@@ -7,6 +7,7 @@
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
+#include "browse/ThumbnailPipeline.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStorageInfo>
@@ -45,6 +47,7 @@ Form1::Form1(SharedState& state, const platform::Services& services, QWidget* pa
     setWindowTitle(texts::mainCaption());
     setMinimumSize(layout::MinimumClientWidth, layout::MinimumClientHeight);
     resize(DesignedClientWidth, DesignedClientHeight);
+    pipeline_ = std::make_unique<thumbs::Pipeline>();
     createControls();
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -75,10 +78,13 @@ void Form1::createControls()
     for (int i = 0; i < 20; ++i) {
         Pic[std::size_t(i)] = new PictureBox(Picture4);
         Pic[std::size_t(i)]->setObjectName(QStringLiteral("Pic(%1)").arg(i));
+        Pic[std::size_t(i)]->setBorderWidth(2);
         Label1[std::size_t(i)] = new QLabel(Picture4);
         Label1[std::size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         Label1[std::size_t(i)]->setFont(captionFont);
         Label1[std::size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        Label1[std::size_t(i)]->setAutoFillBackground(true);
+        Label1[std::size_t(i)]->installEventFilter(this);
     }
 
     Command39 = makeButton("Command39", Picture4);
@@ -109,7 +115,7 @@ void Form1::createControls()
 
     Picture5 = new PictureBox(Picture4);
     Picture5->setObjectName(QStringLiteral("Picture5"));
-    Picture5->setBackColor(Qt::white);
+    Picture5->setBackColor(Qt::black);
     Label2 = new QLabel(Picture4);
     Label2->setObjectName(QStringLiteral("Label2"));
     Command2 = makeButton("Command2", Picture4);
@@ -189,8 +195,24 @@ void Form1::createControls()
     Timer2 = new QTimer(this);
     Timer2->setInterval(500);
 
-    // The drive of the starting folder; the full list of volumes comes with the browser.
-    Drive1->addItem(QStorageInfo(QDir::currentPath()).rootPath());
+    m1 = new QMenu(this);
+    m1->setObjectName(QStringLiteral("m1"));
+    auto item = [this](const char* name, const QString& caption) {
+        QAction* a = m1->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    m11 = item("m11", QStringLiteral("保存(&S）"));
+    m16 = item("m16", QStringLiteral("名前の変更(&N）"));
+    m21 = item("m21", QStringLiteral("移動(&T)"));
+    m12 = item("m12", QStringLiteral("削除(&D)"));
+    m13 = item("m13", QStringLiteral("プロパティ(&R)"));
+    m14 = item("m14", QStringLiteral("画像を設定印刷ウイザードへ送る"));
+
+    dir1Path_ = QDir::currentPath();
+    refreshDrives();
+    refreshDir1();
+    connectBrowsing();
 }
 
 QWidget* Form1::sideControl(const QString& name) const
@@ -265,18 +287,6 @@ void Form1::Form_Load()
     } else {
         RenderPage();
     }
-}
-
-void Form1::RenderPage()
-{
-    // Until pictures are drawn, a page is its empty grid.
-    for (int i = 0; i < 20; ++i) {
-        Pic[std::size_t(i)]->setBackColor(Qt::black);
-        Label1[std::size_t(i)]->clear();
-        state_.PageFileNames[std::size_t(i)].clear();
-        state_.PageFileSizes[std::size_t(i)] = 0;
-    }
-    Label6->setText(state_.CurrentFolder);
 }
 
 void Form1::HideBrowseControls()
@@ -354,6 +364,8 @@ void Form1::Form_QueryUnload(bool& cancel, int /*unloadMode*/)
     if (state_.DisplayModeChanged && services_.display)
         services_.display->changeDynamic(state_.SavedDisplayMode);
     ending_ = true;
+    if (currentBatch_)
+        currentBatch_->wake();
     if (endProgram)
         endProgram();
 }

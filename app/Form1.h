@@ -9,10 +9,12 @@
 #include "platform/Services.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class FrameBox;
 class PictureBox;
@@ -23,6 +25,12 @@ class QListWidget;
 class QRadioButton;
 class QScrollBar;
 class QTimer;
+class QMenu;
+class QAction;
+namespace thumbs {
+class Pipeline;
+class Batch;
+}
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -39,6 +47,37 @@ public:
 
     // Draws the page of the current folder.
     void RenderPage();
+    // Folder, filter and paging commands.
+    void Dir1_Change();
+    void Drive1_Change();
+    void Op_Click(int index);
+    void Command1_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Command40_Click();
+    void List1_DblClick(int row);
+    // The folder list's folder; setting it opens the folder (Dir1_Change).
+    QString Dir1Path() const { return dir1Path_; }
+    void setDir1Path(const QString& path);
+    // The drive list's drive (its root path) and selecting one (Drive1_Change).
+    QString driveOf(const QString& path) const;
+    void setDrive1(const QString& rootPath);
+    // Thumbnail interaction.
+    void Pic_MouseDown(int index, Qt::MouseButton button);
+    void Pic_MouseUp(int index, Qt::MouseButton button, QPoint globalPos);
+    void Pic_DblClick(int index);
+    void Label1_MouseDown(int index, Qt::MouseButton button);
+    void Label1_MouseUp(int index);
+    void Timer1_Timer();
+    bool slotIsValid(int index) const;
+    // Decoding of thumbnails; tests and the benchmark replace the decoder.
+    thumbs::Pipeline& pipeline() { return *pipeline_; }
+    // Whether a render is running.
+    bool rendering() const { return renderDepth_ > 0; }
+    // Opens the viewer on CurrentFileName; installed by the viewer.
+    std::function<void()> showViewer;
+    // The page lists of the file-manager and rename panels get the same items as List1.
+    std::function<void(const QStringList&)> pageListsChanged;
     // Hides the browsing side column while a mode shows its own panel.
     void HideBrowseControls();
     void ShowBrowseControls();
@@ -113,6 +152,14 @@ public:
     QCursor Image2Cursor;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
+    // The pop-up menu of a thumbnail.
+    QMenu* m1 = nullptr;
+    QAction* m11 = nullptr;
+    QAction* m16 = nullptr;
+    QAction* m21 = nullptr;
+    QAction* m12 = nullptr;
+    QAction* m13 = nullptr;
+    QAction* m14 = nullptr;
 
     // Form-level state.
     QString SavedDrive;
@@ -122,19 +169,36 @@ public:
     int GridX = 0, GridY = 0, GridIndex = 0;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
+    void connectBrowsing();
     void VScroll1_Change(int value);
+    void refreshDir1();
+    void refreshDrives();
+    QWidget* controlByName(const QString& name) const;
+    void setCaptionBackground(int index, const QColor& color);
+    void drawProgress(int slot, int lastSlot);
+    void picture4_MouseDown(int y);
+    void picture4_MouseMove(int y);
+    void picture4_MouseUp();
 
     SharedState& state_;
     platform::Services services_;
     layout::Result layout_;
     bool ending_ = false;
     bool wasMinimized_ = false;
+    QString dir1Path_;
+    QHash<QString, QString> driveFolders_;   // each drive's own current folder
+    std::unique_ptr<thumbs::Pipeline> pipeline_;
+    std::shared_ptr<thumbs::Batch> currentBatch_;
+    int subfolderCount_ = 0;
+    int renderGeneration_ = 0;
+    int renderDepth_ = 0;
 };
 
 // The window caption of browsing mode.

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "platform/LinuxDrives.h"
 #include "platform/QtDialogs.h"
 #include "platform/ScreenDisplaySettings.h"
 #include "resources/Fonts.h"
@@ -14,9 +15,11 @@ int main(int argc, char** argv)
 
     platform::QtDialogs dialogs;
     platform::ScreenDisplaySettings display;
+    platform::LinuxDrives drives;
     platform::Services services;
     services.dialogs = &dialogs;
     services.display = &display;
+    services.drives = &drives;
 
     Application app(services);
     app.StartUp();

@@ -5,10 +5,12 @@ namespace platform {
 
 class Dialogs;
 class DisplaySettings;
+class Drives;
 
 struct Services {
     Dialogs* dialogs = nullptr;
     DisplaySettings* display = nullptr;
+    Drives* drives = nullptr;
 };
 
 } // namespace platform

@@ -11,7 +11,8 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // The retained drawing. It always has the box's size; resizing keeps what fits.
+    // The retained drawing. It always has the size of the area inside the border; resizing
+    // keeps what fits.
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
     // Clears the drawing to the background colour.
@@ -22,6 +23,10 @@ public:
     void setPicture(const QImage& picture);
     // Repaints the drawing on screen.
     void refresh() { update(); }
+    // A sunken border of this many pixels around the drawing area (0: none).
+    void setBorderWidth(int pixels);
+    int borderWidth() const { return border_; }
+    QSize innerSize() const { return size() - QSize(2 * border_, 2 * border_); }
 
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -40,4 +45,5 @@ protected:
 private:
     QImage image_;
     QColor back_ = Qt::black;
+    int border_ = 0;
 };

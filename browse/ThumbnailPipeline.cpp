@@ -1,0 +1,168 @@
+#include "ThumbnailPipeline.h"
+
+#include "PageModel.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImageReader>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+namespace thumbs {
+
+Decoded decodeWithImageReader(const QString& path, int minLongSide)
+{
+    Decoded d;
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    const QSize natural = reader.size();
+    if (natural.isValid() && minLongSide > 0
+        && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const int longSide = std::max(natural.width(), natural.height());
+        if (longSide > minLongSide) {
+            // Ask for a picture whose long side still covers what the cell needs.
+            const double k = double(minLongSide) / longSide;
+            reader.setScaledSize(QSize(std::max(1, int(std::ceil(natural.width() * k))),
+                                       std::max(1, int(std::ceil(natural.height() * k)))));
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return d;
+    d.image = std::move(image);
+    d.naturalSize = natural.isValid() ? natural : d.image.size();
+    d.ok = true;
+    return d;
+}
+
+Batch::Batch(int slotCount, int cellSize, QImage placeholder)
+    : results_(std::size_t(std::max(0, slotCount))), ready_(std::size_t(std::max(0, slotCount)), false),
+      cellSize_(cellSize), placeholder_(std::move(placeholder))
+{
+}
+
+bool Batch::isReady(int slot) const
+{
+    QMutexLocker lock(&mutex_);
+    return slot >= 0 && std::size_t(slot) < ready_.size() && ready_[std::size_t(slot)];
+}
+
+Thumb Batch::take(int slot)
+{
+    QMutexLocker lock(&mutex_);
+    if (slot < 0 || std::size_t(slot) >= results_.size())
+        return {};
+    return std::move(results_[std::size_t(slot)]);
+}
+
+void Batch::cancel()
+{
+    cancelled_.store(true);
+}
+
+void Batch::deliver(int slot, Thumb thumb)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        if (slot < 0 || std::size_t(slot) >= results_.size())
+            return;
+        results_[std::size_t(slot)] = std::move(thumb);
+        ready_[std::size_t(slot)] = true;
+    }
+    emit slotReady(slot);
+}
+
+bool Batch::waitFor(int slot, const std::function<bool()>& abandon)
+{
+    while (!isReady(slot)) {
+        if (abandon && abandon())
+            return false;
+        QEventLoop loop;
+        connect(this, &Batch::slotReady, &loop, [&loop, slot](int s) {
+            if (s == slot)
+                loop.quit();
+        });
+        connect(this, &Batch::woken, &loop, &QEventLoop::quit);
+        if (isReady(slot))
+            break;
+        if (QCoreApplication::closingDown())
+            return false;
+        loop.exec();
+    }
+    return true;
+}
+
+Pipeline::Pipeline(int threads)
+{
+    pool_.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount()));
+    decode_ = [](const QString& path, bool, int minLongSide) {
+        return decodeWithImageReader(path, minLongSide);
+    };
+}
+
+Pipeline::~Pipeline()
+{
+    if (current_)
+        current_->cancel();
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+Thumb Pipeline::fitIntoCell(const Decoded& decoded, int cellSize, const QImage& placeholder)
+{
+    Thumb t;
+    const QImage& source = decoded.ok ? decoded.image : placeholder;
+    const QSize natural = decoded.ok ? decoded.naturalSize : placeholder.size();
+    t.ok = decoded.ok;
+    if (source.isNull() || natural.isEmpty())
+        return t;
+    const QSize target = page::fit(natural.width(), natural.height(), cellSize);
+    if (target.isEmpty())
+        return t;
+    QImage rgb = source.convertToFormat(QImage::Format_RGB32);
+    t.image = rgb.size() == target ? rgb
+                                   : rgb.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return t;
+}
+
+std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSize,
+                                       const QImage& placeholder)
+{
+    if (current_)
+        current_->cancel();
+    int slotCount = 0;
+    for (const Job& j : jobs)
+        slotCount = std::max(slotCount, j.slot + 1);
+    auto batch = std::make_shared<Batch>(slotCount, cellSize, placeholder);
+    current_ = batch;
+    const int minLongSide = std::max(1, cellSize - 4);
+    for (const Job& job : jobs) {
+        std::weak_ptr<Batch> weak = batch;
+        DecodeFunction decode = decode_;
+        QImage ph = placeholder;
+        pool_.start([weak, job, decode, minLongSide, cellSize, ph] {
+            std::shared_ptr<Batch> b = weak.lock();
+            if (!b)
+                return;
+            if (b->isCancelled()) {
+                Thumb skipped;
+                skipped.skipped = true;
+                b->deliver(job.slot, std::move(skipped));
+                return;
+            }
+            Decoded d;
+            try {
+                d = decode(job.path, job.jpegPath, minLongSide);
+            } catch (...) {
+                d = Decoded{};
+            }
+            Thumb t = fitIntoCell(d, cellSize, ph);
+            // Hand the result to the interface thread's object.
+            b->deliver(job.slot, std::move(t));
+        });
+    }
+    return batch;
+}
+
+} // namespace thumbs

@@ -1,0 +1,105 @@
+#pragma once
+// Decodes the pictures of a page ahead of the drawing, on a bounded pool of worker threads,
+// in slot order. Each slot's picture arrives already fitted to its cell and smoothly scaled,
+// so the interface thread only has to copy it into the cell.
+
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace thumbs {
+
+// What a decoder gives for one file: a picture (possibly smaller than the file's, from a
+// scaled decode) and the file's natural size, from which the fit is computed.
+struct Decoded {
+    QImage image;
+    QSize naturalSize;
+    bool ok = false;
+};
+
+// Decodes path; jpegPath tells whether the plug-in decoder is to be tried first; minLongSide is
+// the smallest long side the caller needs (a decoder may return a larger picture).
+using DecodeFunction = std::function<Decoded(const QString& path, bool jpegPath, int minLongSide)>;
+
+// The platform loader alone, scaled on reading where the format allows it.
+Decoded decodeWithImageReader(const QString& path, int minLongSide);
+
+struct Job {
+    int slot = 0;
+    QString path;
+    bool jpegPath = false;
+};
+
+struct Thumb {
+    QImage image;      // fitted to the cell; may be null for a zero-sized fit
+    bool ok = false;   // false: the file could not be read, the placeholder is drawn
+    bool skipped = false;  // the batch was cancelled before this slot's decode started
+};
+
+// One page's worth of decodes. Lives on the interface thread; workers post results to it.
+class Batch : public QObject {
+    Q_OBJECT
+public:
+    Batch(int slotCount, int cellSize, QImage placeholder);
+
+    bool isReady(int slot) const;
+    Thumb take(int slot);
+    // Stops the decodes that have not started: their slots arrive marked as skipped. A decode
+    // already running still delivers its picture.
+    void cancel();
+    bool isCancelled() const { return cancelled_.load(); }
+
+    // Waits, letting the interface process its events, until the slot's result is there or
+    // abandon() says to stop waiting. Returns whether the result is there.
+    bool waitFor(int slot, const std::function<bool()>& abandon);
+
+    // Worker side.
+    void deliver(int slot, Thumb thumb);
+    // Wakes a waiter so that it can look at its abandon condition again.
+    void wake() { emit woken(); }
+    int cellSize() const { return cellSize_; }
+    const QImage& placeholder() const { return placeholder_; }
+
+signals:
+    void slotReady(int slot);
+    void woken();
+
+private:
+    mutable QMutex mutex_;
+    std::vector<Thumb> results_;
+    std::vector<bool> ready_;
+    std::atomic<bool> cancelled_{false};
+    int cellSize_;
+    QImage placeholder_;
+};
+
+class Pipeline {
+public:
+    explicit Pipeline(int threads = 0);
+    ~Pipeline();
+
+    void setDecoder(DecodeFunction decode) { decode_ = std::move(decode); }
+    const DecodeFunction& decoder() const { return decode_; }
+    // Starts decoding the jobs; the previous batch, if any, is cancelled.
+    std::shared_ptr<Batch> start(const std::vector<Job>& jobs, int cellSize, const QImage& placeholder);
+    int threadCount() const { return pool_.maxThreadCount(); }
+    // Waits until no worker runs (for tests and shutdown).
+    void waitForDone() { pool_.waitForDone(); }
+
+    // Fits a decoded picture (or the placeholder on failure) into a cell of side cellSize.
+    static Thumb fitIntoCell(const Decoded& decoded, int cellSize, const QImage& placeholder);
+
+private:
+    QThreadPool pool_;
+    DecodeFunction decode_;
+    std::shared_ptr<Batch> current_;
+};
+
+} // namespace thumbs
