@@ -211,6 +211,7 @@ void Form1::createControls()
 
     dir1Path_ = QDir::currentPath();
     refreshDrives();
+    driveFolders_[driveOf(dir1Path_)] = dir1Path_;
     refreshDir1();
     connectBrowsing();
 }

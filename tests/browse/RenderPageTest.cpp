@@ -1,0 +1,327 @@
+#include "app/Application.h"
+#include "app/Form1.h"
+#include "browse/ThumbnailPipeline.h"
+#include "platform/fake/FakeDisplaySettings.h"
+#include "platform/fake/FakeDrives.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "resources/PictureBox.h"
+#include "resources/PictureButton.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <atomic>
+
+namespace {
+
+void writePicture(const QString& path, QSize size, QColor color, const char* format)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(color);
+    // A light gradient, so that a screenshot shows one picture from the next.
+    QPainter p(&img);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    const int hue = int(qHash(path) % 360);
+    g.setColorAt(0, QColor::fromHsv(hue, 90, 255));
+    g.setColorAt(1, QColor::fromHsv((hue + 120) % 360, 140, 235));
+    p.fillRect(img.rect(), g);
+    p.end();
+    ASSERT_TRUE(img.save(path, format)) << path.toStdString();
+}
+
+// A 1 x 1 white GIF (Qt reads GIF but does not write it).
+void writeGif(const QString& path)
+{
+    static const unsigned char gif[] = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0,
+        '!', 0xf9, 4, 0, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(gif), sizeof gif);
+}
+
+// The extent of what is drawn in a cell: the bounding box of its non-black pixels.
+QRect drawnRect(const PictureBox* cell)
+{
+    const QImage& img = cell->image();
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) > 40)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+class Browsing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        previousFolder = QDir::currentPath();
+        dialogs.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+        services.dialogs = &dialogs;
+        services.display = &display;
+        services.drives = &drives;
+        drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed}};
+    }
+    void TearDown() override
+    {
+        dialogs.verifyAllUsed();
+        app.reset();
+        QDir::setCurrent(previousFolder);
+    }
+    QString folder(const QString& relative)
+    {
+        const QString path = root.path() + QLatin1Char('/') + relative;
+        QDir().mkpath(path);
+        return path;
+    }
+    Form1& startIn(const QString& path)
+    {
+        QDir::setCurrent(path);
+        app = std::make_unique<Application>(services);
+        app->StartUp();
+        Form1& f = app->form1();
+        f.endProgram = [] {};
+        return f;
+    }
+    SharedState& state() { return app->state(); }
+
+    QTemporaryDir root;
+    QString previousFolder;
+    platform::fake::ScriptedDialogs dialogs;
+    platform::fake::FakeDisplaySettings display;
+    platform::fake::FakeDrives drives;
+    platform::Services services;
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(Browsing, DrawsAFolderPageByPage)
+{
+    const QString dir = folder(QStringLiteral("album"));
+    writePicture(dir + "/a_wide.jpg", {1600, 1200}, Qt::white, "JPG");
+    writePicture(dir + "/b_tall.bmp", {50, 80}, Qt::white, "BMP");
+    writeGif(dir + "/c.gif");
+    QFile bad(dir + "/d_bad.jpg");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("this is no picture");
+    bad.close();
+    QFile(dir + "/e_zero.jpg").open(QIODevice::WriteOnly);
+    for (int i = 0; i < 18; ++i)
+        writePicture(dir + QStringLiteral("/p%1.JPG").arg(i, 2, 10, QLatin1Char('0')), {64, 48},
+                     Qt::white, "JPG");
+    QFile(dir + "/notes.txt").open(QIODevice::WriteOnly);
+    QFile(dir + "/.hidden.jpg").open(QIODevice::WriteOnly);
+
+    Form1& f = startIn(dir);
+    SharedState& s = state();
+    // 23 pictures: two pages.
+    EXPECT_EQ(s.PageCount, 2);
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("23枚　　Page　1 / 2"));
+    EXPECT_EQ(f.List1->count(), 2);
+    EXPECT_EQ(s.CurrentFolder, dir);
+    EXPECT_EQ(f.Label6->text(), dir);
+    EXPECT_FALSE(f.Command2->isEnabled());
+    EXPECT_TRUE(f.Command1->isEnabled());
+    EXPECT_FALSE(f.Command40->isEnabled());
+
+    EXPECT_EQ(s.PageFileNames[0], QStringLiteral("a_wide.jpg"));
+    EXPECT_EQ(drawnRect(f.Pic[0]), QRect(0, 0, 96, 72));
+    EXPECT_EQ(drawnRect(f.Pic[1]), QRect(0, 0, 60, 96));
+    EXPECT_EQ(drawnRect(f.Pic[2]), QRect(0, 0, 96, 96));  // enlarged
+    // The unreadable file shows the placeholder, keeps its name and size.
+    EXPECT_EQ(s.PageFileNames[3], QStringLiteral("d_bad.jpg"));
+    EXPECT_GT(s.PageFileSizes[3], 0.0f);
+    EXPECT_FALSE(drawnRect(f.Pic[3]).isEmpty());
+    EXPECT_EQ(f.Label1[3]->text(), QStringLiteral("d_bad.jpg"));
+    // A 0-byte picture is drawn (as the placeholder) but its slot is empty for the mouse.
+    EXPECT_EQ(s.PageFileNames[4], QStringLiteral("e_zero.jpg"));
+    EXPECT_EQ(s.PageFileSizes[4], 0.0f);
+    EXPECT_FALSE(f.slotIsValid(4));
+    EXPECT_TRUE(f.slotIsValid(3));
+    f.Pic_MouseUp(4, Qt::RightButton, QPoint(10, 10));
+    EXPECT_FALSE(f.m1->isVisible());
+    testsupport::saveScreenshot(&f, QStringLiteral("thumbnails"));
+
+    // Page 2 holds three pictures; the other cells are black and empty.
+    f.Command1_Click();
+    EXPECT_EQ(s.CurrentPage, 2);
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("23枚　　Page　2 / 2"));
+    EXPECT_FALSE(f.Command1->isEnabled());
+    EXPECT_TRUE(f.Command2->isEnabled());
+    EXPECT_EQ(s.PageFileNames[2], QStringLiteral("p17.JPG"));
+    EXPECT_TRUE(s.PageFileNames[3].isEmpty());
+    EXPECT_TRUE(drawnRect(f.Pic[3]).isEmpty());
+    EXPECT_EQ(f.Label1[3]->text(), QStringLiteral(" "));
+    // Right-click beyond the last picture opens nothing.
+    f.Pic_MouseUp(5, Qt::RightButton, QPoint(10, 10));
+    EXPECT_FALSE(f.m1->isVisible());
+    // Next on the last page stays there.
+    f.Command1_Click();
+    EXPECT_EQ(s.CurrentPage, 2);
+
+    // The filter goes to page 1; "JPG" also takes .JPG; a folder change goes back to "ALL".
+    f.Op[1]->click();
+    EXPECT_EQ(s.CurrentPage, 1);
+    EXPECT_EQ(f.File1.listCount(), 21);
+    f.Op[3]->click();
+    EXPECT_EQ(f.File1.listCount(), 1);
+    const QString sub = folder(QStringLiteral("album/sub"));
+    writeGif(sub + "/x.gif");
+    writePicture(sub + "/y.jpg", {10, 10}, Qt::white, "JPG");
+    f.setDir1Path(sub);
+    EXPECT_TRUE(f.Op[0]->isChecked());
+    EXPECT_EQ(f.File1.listCount(), 2);
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("2枚　　Page　1 / 1"));
+}
+
+TEST_F(Browsing, EmptyFolderAndCdRomAvailability)
+{
+    const QString dir = folder(QStringLiteral("empty"));
+    drives.kindByPrefix[root.path()] = platform::DriveKind::CdRom;
+    folder(QStringLiteral("empty/child"));
+    Form1& f = startIn(dir);
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("0枚　　Page　1 / 1"));
+    for (PictureButton* b : {f.Command1, f.Command2, f.Command3, f.Command6, f.Command8, f.Command9,
+                             f.Command10, f.Command11, f.Command12, f.Command13, f.Command15})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(f.Command14->isEnabled());
+    EXPECT_TRUE(f.Command16->isEnabled());
+    for (PictureBox* cell : f.Pic)
+        EXPECT_TRUE(drawnRect(cell).isEmpty());
+    EXPECT_EQ(state().SubfolderCount, 1);
+}
+
+TEST_F(Browsing, SiblingsAndTheAlbumIndexFolder)
+{
+    folder(QStringLiteral("p/afoo"));
+    const QString foo = folder(QStringLiteral("p/foo"));
+    folder(QStringLiteral("p/Menu"));
+    folder(QStringLiteral("p/summermenu"));
+    Form1& f = startIn(foo);
+    EXPECT_EQ(state().SiblingIndex, 1);
+    EXPECT_EQ(state().MenuFolderIndex, -1);
+    EXPECT_FALSE(f.Command43->isEnabled());
+    EXPECT_TRUE(f.Command41->isEnabled());
+    EXPECT_TRUE(f.Command42->isEnabled());
+    folder(QStringLiteral("p/menu"));
+    f.Command4_Click();
+    EXPECT_TRUE(f.Command43->isEnabled());
+    EXPECT_EQ(state().MenuFolderIndex, f.List11->count() - 1 - 1);  // menu sorts before summermenu
+    EXPECT_EQ(f.List11->item(state().MenuFolderIndex)->text(), root.path() + "/p/menu");
+}
+
+TEST_F(Browsing, MarkingSizeCaptionAndBlinkingInAMenuFolder)
+{
+    const QString dir = folder(QStringLiteral("Menu"));
+    writePicture(dir + "/one.bmp", {40, 40}, Qt::white, "BMP");
+    writePicture(dir + "/two.bmp", {40, 40}, Qt::white, "BMP");
+    Form1& f = startIn(dir);
+    SharedState& s = state();
+    f.Pic_MouseDown(1, Qt::LeftButton);
+    EXPECT_EQ(s.CurrentFileName, QStringLiteral("two.bmp"));
+    EXPECT_EQ(f.Label1[1]->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_EQ(f.Label1[0]->palette().color(QPalette::Window), QColor(255, 255, 255));
+    // "Menu" in any case starts the blinking of the album-index button.
+    EXPECT_TRUE(f.Timer1->isActive());
+    f.Timer1_Timer();
+    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[0]);
+    f.Timer1_Timer();
+    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[1]);
+    // Holding the left button on a caption shows the size; releasing shows the name.
+    const float size = s.PageFileSizes[1];
+    f.Label1_MouseDown(1, Qt::LeftButton);
+    EXPECT_EQ(f.Label1[1]->text(), QString::number(qint64(size)) + QStringLiteral("バイト"));
+    f.Label1_MouseUp(1);
+    EXPECT_EQ(f.Label1[1]->text(), QStringLiteral("two.bmp"));
+    // A render stops the blinking and clears the mark.
+    f.Command4_Click();
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[2]);
+    EXPECT_EQ(f.Label1[1]->palette().color(QPalette::Window), QColor(255, 255, 255));
+    // The right button opens the six commands.
+    f.Pic_MouseUp(0, Qt::RightButton, f.mapToGlobal(QPoint(50, 50)));
+    ASSERT_TRUE(f.m1->isVisible());
+    QStringList captions;
+    for (QAction* a : f.m1->actions())
+        captions << a->objectName() + QLatin1Char('=') + a->text();
+    EXPECT_EQ(captions, QStringList({"m11=保存(&S）", "m16=名前の変更(&N）", "m21=移動(&T)",
+                                     "m12=削除(&D)", "m13=プロパティ(&R)",
+                                     "m14=画像を設定印刷ウイザードへ送る"}));
+    f.m1->hide();
+}
+
+TEST_F(Browsing, StopDuringSlotFiveLeavesTheRestEmpty)
+{
+    const QString dir = folder(QStringLiteral("many"));
+    for (int i = 0; i < 20; ++i)
+        writePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), {20, 20},
+                     Qt::white, "BMP");
+    Form1& f = startIn(dir);
+    SharedState& s = state();
+    // The sixth picture's decode holds until the stop has been pressed.
+    QSemaphore release;
+    std::atomic<bool> sixthStarted{false};
+    f.pipeline().setDecoder([&](const QString& path, bool, int side) {
+        if (path.endsWith(QLatin1String("p05.bmp"))) {
+            sixthStarted = true;
+            release.acquire();
+        }
+        return thumbs::decodeWithImageReader(path, side);
+    });
+    QTimer press;
+    press.setInterval(1);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        // Stop while the sixth slot is being drawn: the fifth is on screen, the sixth decoding.
+        if (!sixthStarted || f.Label1[4]->text() != QLatin1String("p04.bmp"))
+            return;
+        press.stop();
+        EXPECT_TRUE(f.Command40->isEnabled());
+        EXPECT_FALSE(f.Command1->isEnabled());
+        f.Command40->click();
+        release.release();
+    });
+    press.start();
+    f.Command4_Click();
+    for (int i = 0; i <= 5; ++i)
+        EXPECT_FALSE(drawnRect(f.Pic[std::size_t(i)]).isEmpty()) << i;
+    for (int i = 6; i < 20; ++i) {
+        EXPECT_TRUE(drawnRect(f.Pic[std::size_t(i)]).isEmpty()) << i;
+        EXPECT_TRUE(s.PageFileNames[std::size_t(i)].isEmpty()) << i;
+        EXPECT_EQ(s.PageFileSizes[std::size_t(i)], 0.0f) << i;
+    }
+    // The commands come back.
+    EXPECT_FALSE(f.Command40->isEnabled());
+    EXPECT_TRUE(f.Command4->isEnabled());
+    EXPECT_TRUE(f.Command3->isEnabled());
+    EXPECT_TRUE(f.Pic[0]->isEnabled());
+    f.pipeline().waitForDone();
+}
+
+TEST_F(Browsing, DriveNotReadyReturnsToTheSavedDrive)
+{
+    const QString dir = folder(QStringLiteral("here"));
+    drives.list.push_back({QStringLiteral("/media/cd"), QStringLiteral("CD"), platform::DriveKind::CdRom});
+    drives.notReady << QStringLiteral("/media/cd");
+    Form1& f = startIn(dir);
+    dialogs.expectMessage(platform::Answer::Ok, QStringLiteral("デバイスの用意が出来ていません！"));
+    f.Drive1->setCurrentIndex(f.Drive1->findData(QStringLiteral("/media/cd")));
+    f.Drive1_Change();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].request.title, QStringLiteral("エラー"));
+    EXPECT_EQ(dialogs.messages()[0].request.icon, platform::Icon::Exclamation);
+    EXPECT_EQ(f.Drive1->currentData().toString(), QStringLiteral("/"));
+    EXPECT_EQ(state().CurrentFolder, dir);
+}
+
+} // namespace
