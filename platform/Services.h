@@ -6,11 +6,17 @@ namespace platform {
 class Dialogs;
 class DisplaySettings;
 class Drives;
+class Shell;
+class FileDialogs;
+class ProgramLauncher;
 
 struct Services {
     Dialogs* dialogs = nullptr;
     DisplaySettings* display = nullptr;
     Drives* drives = nullptr;
+    Shell* shell = nullptr;
+    FileDialogs* fileDialogs = nullptr;
+    ProgramLauncher* launcher = nullptr;
 };
 
 } // namespace platform

@@ -1,0 +1,168 @@
+#pragma once
+// Small helpers for the platform tests: byte-path files in a sandbox, scoped environment
+// variables and a small tmpfs mounted by the test where it runs as root.
+
+#include "platform/FileSystem.h"
+#include "platform/fake/ScriptedDialogs.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platformtest {
+
+using platform::FsPath;
+
+// The name 日本.jpg in Shift-JIS: not valid UTF-8.
+inline const std::string sjisName = "\x93\xFA\x96\x7B.jpg";
+// 写真.jpg in Shift-JIS.
+inline const std::string sjisName2 = "\x8E\xCA\x90\x5E.jpg";
+
+inline void writeFile(const FsPath& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::optional<std::string> readFile(const FsPath& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline bool exists(const FsPath& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Every entry below root as relative path → content; folders end with "/" and have no content.
+inline std::map<std::string, std::string> tree(const FsPath& root)
+{
+    std::map<std::string, std::string> all;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string rel = it->path().lexically_relative(root).native();
+        if (it->is_directory() && !it->is_symlink())
+            all[rel + "/"] = "";
+        else
+            all[rel] = readFile(it->path()).value_or("<unreadable>");
+    }
+    return all;
+}
+
+// Makes the entries of a tree description ("a/" a folder, "a/b.jpg" a file with content).
+inline void makeTree(const FsPath& root, const std::map<std::string, std::string>& entries)
+{
+    for (const auto& [rel, content] : entries) {
+        if (!rel.empty() && rel.back() == '/') {
+            std::filesystem::create_directories(root / rel);
+        } else {
+            std::filesystem::create_directories((root / rel).parent_path());
+            writeFile(root / rel, content);
+        }
+    }
+}
+
+inline FsPath sandboxPath(const QTemporaryDir& dir)
+{
+    return platform::toFsPath(dir.path());
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name)
+    {
+        had_ = qEnvironmentVariableIsSet(name);
+        old_ = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// A tmpfs of the given size mounted on a fresh folder; unmounted at the end.
+class Tmpfs {
+public:
+    explicit Tmpfs(const std::string& options)
+    {
+        if (::geteuid() != 0)
+            return;
+        if (!dir_.isValid())
+            return;
+        path_ = sandboxPath(dir_);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~Tmpfs()
+    {
+        if (mounted_)
+            ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const FsPath& path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    FsPath path_;
+    bool mounted_ = false;
+};
+
+#define REQUIRE_TMPFS(fs)                                                                     \
+    if (!(fs).mounted())                                                                     \
+    GTEST_SKIP() << "needs root to mount a small tmpfs (running as uid " << ::geteuid() << ")"
+
+// Fills the file system of dir until less than `leave` bytes are free.
+inline void fillUp(const FsPath& dir, std::size_t leave)
+{
+    const std::string block(4096, 'f');
+    std::ofstream out(dir / "filler.bin", std::ios::binary);
+    std::error_code ec;
+    while (std::filesystem::space(dir, ec).available > leave && out.good())
+        out.write(block.data(), std::streamsize(block.size())), out.flush();
+}
+
+// Scripted dialogs that report unexpected questions as test failures.
+inline void failOnUnexpected(platform::fake::ScriptedDialogs& dialogs)
+{
+    dialogs.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+}
+
+inline std::string bytes(const std::string& s)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace platformtest
