@@ -1,0 +1,12 @@
+#!/bin/sh
+# Runs the page-render benchmark on all cores and pinned to two, on the same fixtures.
+set -eu
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/build.sh"
+FIXTURES="${1:-$ROOT/build/bench-fixtures}"
+echo "== all cores =="
+"$ROOT/build/bench/page_render_bench" "$FIXTURES"
+echo
+echo "== pinned to 2 cores (taskset -c 0,1) =="
+taskset -c 0,1 "$ROOT/build/bench/page_render_bench" "$FIXTURES"
