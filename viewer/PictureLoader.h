@@ -1,0 +1,15 @@
+#pragma once
+// The platform's picture loader as the viewer uses it: BMP, GIF and JPEG (recognised by their
+// content) at their natural size, without the JPEG plug-in.
+
+#include <QImage>
+#include <QString>
+
+namespace viewer {
+
+// The picture, or a null image when the file cannot be read or decoded. Decoding stays within
+// Qt's allocation limit for one image (256 MB by default), so a hostile header cannot make
+// the loader take all memory.
+QImage loadPicture(const QString& path);
+
+} // namespace viewer
