@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/Form1.h"
+#include "browse/PageModel.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
@@ -305,6 +306,47 @@ TEST_F(Browsing, StopDuringSlotFiveLeavesTheRestEmpty)
     EXPECT_TRUE(f.Command4->isEnabled());
     EXPECT_TRUE(f.Command3->isEnabled());
     EXPECT_TRUE(f.Pic[0]->isEnabled());
+    f.pipeline().waitForDone();
+}
+
+TEST_F(Browsing, AResizeDuringARenderNeverLeavesAStalePicture)
+{
+    const QString dir = folder(QStringLiteral("resize"));
+    for (int i = 0; i < 20; ++i)
+        writePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), {40, 40},
+                     Qt::white, "BMP");
+    Form1& f = startIn(dir);
+    QSemaphore release;
+    std::atomic<bool> held{false};
+    std::atomic<int> holds{0};
+    f.pipeline().setDecoder([&](const QString& path, bool, int side) {
+        if (path.endsWith(QLatin1String("p08.bmp")) && holds.fetch_add(1) == 0) {
+            held = true;
+            release.acquire();
+        }
+        return thumbs::decodeWithImageReader(path, side);
+    });
+    QTimer resize;
+    resize.setInterval(1);
+    QObject::connect(&resize, &QTimer::timeout, [&] {
+        if (!held || f.Label1[7]->text() != QLatin1String("p07.bmp"))
+            return;
+        resize.stop();
+        release.release();
+        // The window grows while the old render waits for its ninth picture.
+        f.resize(1000, 700);
+    });
+    resize.start();
+    f.Command4_Click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !f.rendering(); }));
+    const int S = state().ThumbCellSize;
+    ASSERT_EQ(S, 154);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(drawnRect(f.Pic[std::size_t(i)]), QRect(QPoint(0, 0), page::fit(40, 40, S))) << i;
+        EXPECT_EQ(f.Label1[std::size_t(i)]->text(), QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    EXPECT_FALSE(f.Command40->isEnabled());
+    EXPECT_TRUE(f.Command4->isEnabled());
     f.pipeline().waitForDone();
 }
 
