@@ -2,22 +2,64 @@
 
 #include "Form1.h"
 #include "platform/DisplaySettings.h"
+#include "viewer/Form2.h"
+#include "viewer/MainWindowMenu.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 
 Application::Application(const platform::Services& services) : services_(services) {}
 
-Application::~Application() = default;
+Application::~Application()
+{
+    delete form2_.data();
+}
 
 Form1& Application::form1()
 {
     if (!form1_) {
         form1_ = std::make_unique<Form1>(state_, services_);
-        form1_->Form_Load();
+        Form1& f = *form1_;
+        wizard_.changed = [this, &f] {
+            f.List2->clear();
+            f.List2->addItems(wizard_.entries());
+            f.Label3->setText(wizard_.label3Text());
+        };
+        mainMenu_ = std::make_unique<MainWindowMenu>(
+            MainWindowMenu::Items{f.m1, f.m11, f.m16, f.m21, f.m12, f.m13, f.m14},
+            SingleFileCommands::mainWindowContext(&f, state_, services_, wizard_, f.File1, [&f] { f.RenderPage(); }));
+        f.showViewer = [this] { showForm2(); };
+        f.Form_Load();
     }
     return *form1_;
+}
+
+Form2& Application::form2()
+{
+    if (!form2Exists()) {
+        Form1& f = form1();
+        Form2::MainWindowLink link{&f, &f.File1, [&f] { f.RenderPage(); }, f.Picture2[1], f.Image1Cursor,
+                                   f.Image2Cursor};
+        form2_ = new Form2(state_, services_, wizard_, std::move(link));
+        form2_->Form_Load();
+    }
+    return *form2_;
+}
+
+bool Application::form2Exists() const
+{
+    // A viewer that has been closed is destroyed at the next turn of the event loop.
+    return form2_ && !form2_->isUnloaded();
+}
+
+void Application::showForm2()
+{
+    Form2& v = form2();
+    v.show();
+    v.raise();
+    v.activateWindow();
 }
 
 void Application::StartUp()
@@ -46,7 +88,8 @@ void Application::StartUp()
     state_.CurrentPage = 1;
     state_.ResizeCount = 0;
     // 5. The first use of the main window creates, lays out and shows it.
-    form1().List2->clear();
+    form1();
+    wizard_.clear();
     // 6.
     state_.FileManagerModeActive = false;
     state_.RenameModeActive = false;

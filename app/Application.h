@@ -3,10 +3,14 @@
 
 #include "SharedState.h"
 #include "platform/Services.h"
+#include "wizard/WizardList.h"
 
+#include <QPointer>
 #include <memory>
 
 class Form1;
+class Form2;
+class MainWindowMenu;
 
 class Application {
 public:
@@ -19,6 +23,14 @@ public:
     // The main window; created, laid out and shown on first use.
     Form1& form1();
     bool form1Exists() const { return form1_ != nullptr; }
+    // The viewer on CurrentFileName; created and loaded on first use, destroyed when it closes.
+    Form2& form2();
+    bool form2Exists() const;
+    // A show request: opens the viewer, or brings the open one to the front without loading again.
+    void showForm2();
+
+    // The pictures sent to the layout print wizard, shown in the main window's List2 and Label3.
+    WizardList& wizardList() { return wizard_; }
 
     SharedState& state() { return state_; }
     const platform::Services& services() const { return services_; }
@@ -27,4 +39,7 @@ private:
     SharedState state_;
     platform::Services services_;
     std::unique_ptr<Form1> form1_;
+    WizardList wizard_;
+    std::unique_ptr<MainWindowMenu> mainMenu_;
+    QPointer<Form2> form2_;
 };

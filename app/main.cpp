@@ -1,6 +1,9 @@
 #include "Application.h"
 
+#include "platform/DesktopShell.h"
 #include "platform/LinuxDrives.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/QtFileDialogs.h"
 #include "platform/QtDialogs.h"
 #include "platform/ScreenDisplaySettings.h"
 #include "resources/Fonts.h"
@@ -20,6 +23,12 @@ int main(int argc, char** argv)
     services.dialogs = &dialogs;
     services.display = &display;
     services.drives = &drives;
+    platform::DesktopShell shell(dialogs);
+    platform::QtFileDialogs fileDialogs;
+    platform::DesktopLauncher launcher;
+    services.shell = &shell;
+    services.fileDialogs = &fileDialogs;
+    services.launcher = &launcher;
 
     Application app(services);
     app.StartUp();

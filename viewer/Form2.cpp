@@ -162,6 +162,12 @@ void Form2::Unload()
     close();
 }
 
+void Form2::closeEvent(QCloseEvent* event)
+{
+    unloaded_ = true;
+    QWidget::closeEvent(event);
+}
+
 void Form2::HScroll1_Change(int value)
 {
     Picture2->move(-value, Picture2->y());

@@ -45,8 +45,9 @@ public:
 
     // Loads the picture CurrentFileName of CurrentFolder and lays the window out for it.
     void Form_Load();
-    // Closes and destroys the viewer.
+    // Closes the viewer; it is destroyed at the next turn of the event loop.
     void Unload();
+    bool isUnloaded() const { return unloaded_; }
 
     // The picture shown, as it was when the viewer opened.
     const QString& shownFolder() const { return shownFolder_; }
@@ -96,6 +97,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -112,5 +114,6 @@ private:
     viewer::ViewerLayout layout_;
     QSize laidOutFor_;
     bool loaded_ = false;
+    bool unloaded_ = false;
     std::unique_ptr<SingleFileCommands> commands_;
 };

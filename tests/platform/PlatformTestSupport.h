@@ -76,7 +76,25 @@ inline void makeTree(const FsPath& root, const std::map<std::string, std::string
     }
 }
 
-inline FsPath sandboxPath(const QTemporaryDir& dir)
+// A temporary folder removed by its bytes at the end: QDir cannot remove names that are not
+// valid UTF-8, so QTemporaryDir would leave such a folder behind.
+class TempDir {
+public:
+    TempDir() { dir_.setAutoRemove(false); }
+    ~TempDir()
+    {
+        std::error_code ec;
+        if (dir_.isValid())
+            std::filesystem::remove_all(platform::toFsPath(dir_.path()), ec);
+    }
+    bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+inline FsPath sandboxPath(const TempDir& dir)
 {
     return platform::toFsPath(dir.path());
 }
@@ -124,7 +142,7 @@ public:
     const FsPath& path() const { return path_; }
 
 private:
-    QTemporaryDir dir_;
+    TempDir dir_;
     FsPath path_;
     bool mounted_ = false;
 };

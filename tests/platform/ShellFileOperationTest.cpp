@@ -24,8 +24,8 @@ namespace {
 
 // A work folder and a data folder whose Trash receives the deleted items.
 struct Sandbox {
-    QTemporaryDir work;
-    QTemporaryDir data;
+    TempDir work;
+    TempDir data;
     ScopedEnv xdg{"XDG_DATA_HOME", data.path().toLocal8Bit()};
     FsPath root = sandboxPath(work);
     FsPath trash = sandboxPath(data) / "Trash";

@@ -1,1 +1,265 @@
+// The shell's windows and launchers: the folder picker, the save dialog, the properties window
+// (the desktop file manager over D-Bus, else the program's own) and Paint.
+
+#include "PlatformTestSupport.h"
+
+#include "platform/DesktopShell.h"
+#include "platform/FilePropertiesDialog.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/QtFileDialogs.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform;
+using namespace platformtest;
+using platform::fake::ScriptedDialogs;
+
+namespace {
+
+// Acts on the file dialog as soon as it is open, as the user would.
+void whenDialogOpens(std::function<void(QFileDialog*)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start(10);
+}
+
+TEST(FolderPicker, ReturnsTheChosenFolderOrNothing)
+{
+    TempDir work;
+    QDir(work.path()).mkdir(QStringLiteral("Trip"));
+    const QString trip = work.path() + QStringLiteral("/Trip");
+    ScriptedDialogs dialogs;
+    DesktopShell shell(dialogs);
+
+    QString shownTitle, startedIn;
+    whenDialogOpens([&](QFileDialog* d) {
+        shownTitle = d->windowTitle();
+        startedIn = d->directory().absolutePath();
+        d->selectFile(trip);
+        static_cast<QDialog*>(d)->accept();
+    });
+    const QString picked = shell.browseForFolder(nullptr, QStringLiteral("フォルダを選択してください。"),
+                                                 QStringLiteral("0"), BIF_RETURNONLYFSDIRS);
+    EXPECT_EQ(picked, trip);
+    EXPECT_EQ(shownTitle, QStringLiteral("フォルダを選択してください。"));
+    EXPECT_EQ(startedIn, QDir::homePath()) << "\"0\" pre-selects nothing";
+
+    whenDialogOpens([&](QFileDialog* d) {
+        startedIn = d->directory().absolutePath();
+        d->reject();
+    });
+    EXPECT_EQ(shell.browseForFolder(nullptr, QStringLiteral("t"), trip, BIF_RETURNONLYFSDIRS), QString());
+    EXPECT_EQ(startedIn, trip);
+}
+
+TEST(SaveDialog, ShowsTheRecordAndReturnsThePathAndItsName)
+{
+    TempDir work;
+    const QString folder = work.path();
+    writeFile(toFsPath(folder + QStringLiteral("/a.jpg")), "A");
+    writeFile(toFsPath(folder + QStringLiteral("/taken.jpg")), "T");
+    QtFileDialogs files;
+    SaveRequest request{nullptr,
+                        QStringLiteral("画像ファイル(BMP,JPG,GIF)"),
+                        QStringLiteral("*.jpg;*.bmp;*.gif"),
+                        QStringLiteral("a.jpg　を保存します。"),
+                        folder,
+                        folder + QStringLiteral("/a.jpg"),
+                        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST};
+
+    QString title, dir;
+    QStringList filters;
+    bool noOverwriteQuestion = false;
+    whenDialogOpens([&](QFileDialog* d) {
+        title = d->windowTitle();
+        filters = d->nameFilters();
+        dir = d->directory().absolutePath();
+        noOverwriteQuestion = d->testOption(QFileDialog::DontConfirmOverwrite);
+        d->selectFile(QStringLiteral("b"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    const SaveResult chosen = files.save(request);
+    EXPECT_TRUE(chosen.accepted);
+    EXPECT_EQ(chosen.path, folder + QStringLiteral("/b"));
+    EXPECT_EQ(chosen.fileTitle, QStringLiteral("b"));
+    EXPECT_EQ(title, QStringLiteral("a.jpg　を保存します。"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("画像ファイル(BMP,JPG,GIF) (*.jpg *.bmp *.gif)")});
+    EXPECT_EQ(dir, folder);
+    EXPECT_TRUE(noOverwriteQuestion);
+
+    // An existing name is taken as it is: the shell asks about replacing it later.
+    whenDialogOpens([&](QFileDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("taken.jpg"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(files.save(request).fileTitle, QStringLiteral("taken.jpg"));
+
+    whenDialogOpens([](QFileDialog* d) { d->reject(); });
+    EXPECT_FALSE(files.save(request).accepted);
+}
+
+TEST(Properties, WithoutAFileManagerTheProgramsOwnWindowShowsTheFile)
+{
+    TempDir work;
+    const FsPath picture = sandboxPath(work) / sjisName;
+    {
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        writeFile(picture, bmp.toStdString());
+    }
+    ::chmod(picture.c_str(), 0444);
+    ScriptedDialogs dialogs;
+    DesktopShell shell(dialogs);
+    shell.setFileManagerBus(std::nullopt);
+
+    EXPECT_GT(shell.showFileProperties(nullptr, picture), 32);
+    FilePropertiesDialog* window = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<FilePropertiesDialog*>(w); p && p->isVisible())
+                window = p;
+        return window != nullptr;
+    }));
+    auto text = [&](const char* name) { return window->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("name"), displayName(picture));
+    EXPECT_EQ(text("folder"), work.path());
+    EXPECT_EQ(text("size"), QStringLiteral("%1 バイト").arg(std::filesystem::file_size(picture)));
+    EXPECT_EQ(text("pixels"), QStringLiteral("3 × 2 ピクセル"));
+    EXPECT_EQ(text("readOnly"), QStringLiteral("はい"));
+    testsupport::saveScreenshot(window, QStringLiteral("platform-properties"));
+    window->close();
+
+    EXPECT_LE(shell.showFileProperties(nullptr, sandboxPath(work) / "gone.jpg"), 32);
+}
+
+// A stand-in desktop file manager on a private session bus.
+class FileManagerStandIn : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shown;
+public Q_SLOTS:
+    void ShowItemProperties(const QStringList& uris, const QString& startupId)
+    {
+        (void)startupId;
+        shown += uris;
+    }
+};
+
+TEST(Properties, AskTheDesktopFileManagerOverDBus)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "needs dbus-daemon (Debian package dbus-daemon)";
+    QProcess bus;
+    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus.waitForStarted());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bus.canReadLine() || bus.waitForReadyRead(50); }, 10000));
+    const QString address = QString::fromLatin1(bus.readLine().trimmed());
+
+    QDBusConnection serviceSide = QDBusConnection::connectToBus(address, QStringLiteral("kestrov-fm"));
+    ASSERT_TRUE(serviceSide.isConnected());
+    FileManagerStandIn fileManager;
+    ASSERT_TRUE(serviceSide.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
+                                           QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serviceSide.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("kestrov-client"));
+
+    TempDir work;
+    const FsPath picture = sandboxPath(work) / sjisName;
+    writeFile(picture, "P");
+    ScriptedDialogs dialogs;
+    DesktopShell shell(dialogs);
+    shell.setFileManagerBus(client);
+
+    EXPECT_GT(shell.showFileProperties(nullptr, picture), 32);
+    EXPECT_EQ(fileManager.shown,
+              QStringList{QStringLiteral("file://") + QString::fromLatin1(QFile::encodeName(work.path()).toPercentEncoding("/"))
+                          + QStringLiteral("/%93%FA%96%7B.jpg")});
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<FilePropertiesDialog*>(w)) {
+            EXPECT_FALSE(w->isVisible()) << "the program's own window opened too";
+        }
+    }
+
+    QDBusConnection::disconnectFromBus(QStringLiteral("kestrov-client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("kestrov-fm"));
+    bus.kill();
+    bus.waitForFinished();
+}
+
+// A paint program that writes down the arguments it was given.
+struct FakePaint {
+    TempDir bin;
+    FsPath record = sandboxPath(bin) / "args";
+    void install(const char* name)
+    {
+        const FsPath script = sandboxPath(bin) / name;
+        writeFile(script, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + record.native() + ".tmp'\n/bin/mv '"
+                              + record.native() + ".tmp' '" + record.native() + "'\n");
+        ::chmod(script.c_str(), 0755);
+    }
+};
+
+TEST(Paint, StartsTheFirstPaintProgramWithThePathAsOneArgumentNeverThroughAShell)
+{
+    FakePaint paint;
+    paint.install("pinta");
+    paint.install("gimp");
+    ScopedEnv path("PATH", paint.bin.path().toLocal8Bit());
+    TempDir work;
+    const FsPath picture = sandboxPath(work) / ("a\"; touch pwned; $(touch pwned2) " + sjisName);
+    writeFile(picture, "P");
+
+    DesktopLauncher launcher;
+    EXPECT_EQ(launcher.chooseProgram(), paint.bin.path() + QStringLiteral("/pinta"));
+    ASSERT_TRUE(launcher.openInPaint(picture));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return platformtest::exists(paint.record); }, 10000));
+    EXPECT_EQ(bytes(readFile(paint.record).value_or("")), bytes("1|" + picture.native() + "|"));
+    EXPECT_FALSE(platformtest::exists(sandboxPath(work) / "pwned"));
+    EXPECT_FALSE(platformtest::exists("pwned2"));
+}
+
+TEST(Paint, FallsBackToTheDesktopsProgramAndSaysWhenThereIsNone)
+{
+    FakePaint paint;
+    paint.install("xdg-open");
+    ScopedEnv path("PATH", paint.bin.path().toLocal8Bit());
+    DesktopLauncher withFallback;
+    EXPECT_EQ(withFallback.chooseProgram(), paint.bin.path() + QStringLiteral("/xdg-open"));
+
+    TempDir empty;
+    ScopedEnv nothing("PATH", empty.path().toLocal8Bit());
+    DesktopLauncher none;
+    EXPECT_EQ(none.chooseProgram(), QString());
+    EXPECT_FALSE(none.openInPaint("/tmp/a.jpg"));
+}
+
+} // namespace
+
+#include "ShellServicesTest.moc"
