@@ -1,6 +1,6 @@
 #pragma once
-// The platform's picture loader as the viewer uses it: BMP, GIF and JPEG (recognised by their
-// content) at their natural size, without the JPEG plug-in.
+// The platform's picture loader as the viewer uses it: BMP, GIF and JPEG files (and whatever
+// else Qt reads, recognised by content) at their natural size, without the JPEG plug-in.
 
 #include <QImage>
 #include <QString>

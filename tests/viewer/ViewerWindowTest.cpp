@@ -105,6 +105,18 @@ TEST_F(ViewerWindow, ScrollsAPictureFortyThousandPixelsWide)
     EXPECT_EQ(v.HScroll1->value(), 10) << "no drag after the release";
 }
 
+TEST_F(ViewerWindow, BarsFollowWhenTheWindowManagerFitsTheWindow)
+{
+    writePicture(QStringLiteral("wide.jpg"), {3000, 120});
+    Form2& v = open(QStringLiteral("wide.jpg"));
+    v.HScroll1->setValue(500);
+    v.resize(1000, 700);
+    EXPECT_EQ(v.Picture1->size(), QSize(1000 - v.VScroll1->width(), 700 - v.HScroll1->height()));
+    EXPECT_EQ(v.HScroll1->geometry().top(), v.Picture1->height());
+    EXPECT_EQ(v.HScroll1->maximum(), 3000 - v.Picture1->width());
+    EXPECT_EQ(v.Picture2->pos(), QPoint(-500, (v.Picture1->height() - 120) / 2));
+}
+
 TEST_F(ViewerWindow, TallPictureGetsTheVerticalBarOnly)
 {
     writePicture(QStringLiteral("tall.bmp"), {200, 2000}, "BMP");
