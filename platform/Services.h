@@ -6,6 +6,7 @@ namespace platform {
 class Dialogs;
 class DisplaySettings;
 class Drives;
+class DecoderPlugin;
 class Shell;
 class FileDialogs;
 class ProgramLauncher;
@@ -14,6 +15,7 @@ struct Services {
     Dialogs* dialogs = nullptr;
     DisplaySettings* display = nullptr;
     Drives* drives = nullptr;
+    DecoderPlugin* decoder = nullptr;
     Shell* shell = nullptr;
     FileDialogs* fileDialogs = nullptr;
     ProgramLauncher* launcher = nullptr;

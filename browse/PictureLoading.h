@@ -1,0 +1,64 @@
+#pragma once
+// Reading one picture file: JPEG files through the decoder plug-in first, the platform's
+// picture loader (QImageReader) when the plug-in is missing or cannot deliver the picture.
+// Every function here is free of widgets and safe to call from worker threads.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QIODevice;
+
+namespace platform {
+class DecoderPlugin;
+}
+
+namespace picture {
+
+enum class Source { None, Plugin, PlatformLoader };
+
+struct Decoded {
+    QImage image;        // null when the file could not be read
+    QSize naturalSize;   // the file's own size; a fit is computed from this, never from image
+    Source source = Source::None;
+    QString error;       // why the file could not be read (for diagnostics, not for the user)
+    bool ok() const { return !image.isNull(); }
+};
+
+// Qt's readers refuse a picture that needs more memory than this. Above Qt's default of 128 MB,
+// so that panoramas of up to about 268 million pixels still open, but bounded.
+constexpr int PlatformLoaderAllocationLimitMB = 1024;
+// The platform loader is not given a JPEG file with more scans than this (a progressive
+// file with thousands of scans costs a pass over the whole picture for each one).
+constexpr int MaxJpegScans = 100;
+
+// Sets the platform loader's limits. Called by every reader below; the program calls it once
+// at start-up as well so that its other readers get the same limit.
+void configurePlatformLoader();
+
+// The platform loader alone. The format is decided from the content, not the name. With
+// minLongSide > 0 the picture may be read smaller, its long side still at least minLongSide.
+// Only regular files are read (a FIFO or device named like a picture is refused at once).
+Decoded readWithPlatformLoader(const QString& path, int minLongSide = 0);
+
+// Decodes a file for drawing: through plugin when one is given (the caller passes it for the
+// paths its rule sends to the plug-in), then the platform loader. minLongSide as above; the
+// result's naturalSize is the file's own size either way.
+Decoded decodePicture(const QString& path, const platform::DecoderPlugin* plugin, int minLongSide = 0);
+
+struct LoadResult {
+    bool ok = false;
+    Source source = Source::None;
+    QString error;
+};
+
+// Fills the decode buffer with the file's full picture: the plug-in first; on its failure,
+// its absence or a bitmap that cannot be transferred, the platform loader. When that cannot
+// read the file either the result says so and the buffer is left as it was.
+LoadResult LoadPictureToBuffer(const QString& path, const platform::DecoderPlugin* plugin, QImage& buffer);
+
+// The number of scans of the JPEG data in device, read from its current position; counting
+// stops once more than limit are seen. -1 when the data does not start like a JPEG file.
+int countJpegScans(QIODevice& device, int limit);
+
+} // namespace picture

@@ -1,0 +1,456 @@
+/*
+ * ifjpeg.spi: the album's JPEG decoder plug-in, built on libjpeg-turbo's libjpeg API.
+ *
+ * Limits, all checked before the memory they guard is asked for:
+ *   - IFJPEG_MAX_PIXELS: the largest picture decoded, by the pixel count of the file's header;
+ *   - IFJPEG_MAX_SCANS: the most scans a multi-scan (progressive) file may have;
+ *   - IFJPEG_MAX_MEMORY: libjpeg's max_memory_to_use, which bounds its whole-image buffers.
+ *
+ * libjpeg reports fatal errors through error_exit, which here jumps back (longjmp) to the
+ * setjmp in run_decode, with only this file's C frames and libjpeg's in between; nothing
+ * leaves the plug-in except a result code. Warnings (corrupt or truncated data) are not
+ * fatal: a truncated file gives what libjpeg recovers, the missing part filled in by libjpeg.
+ */
+#include "platform/SpiInterface.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <setjmp.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#ifndef IFJPEG_MAX_PIXELS
+#define IFJPEG_MAX_PIXELS ((uint64_t)1 << 27) /* 134,217,728 pixels, e.g. 16384 x 8192 */
+#endif
+#ifndef IFJPEG_MAX_SCANS
+#define IFJPEG_MAX_SCANS 100
+#endif
+#ifndef IFJPEG_MAX_MEMORY
+#define IFJPEG_MAX_MEMORY (1024L * 1024L * 1024L) /* 1 GiB */
+#endif
+
+#define SPI_EXPORT __attribute__((visibility("default")))
+#define TEXT_OF2(x) #x
+#define TEXT_OF(x) TEXT_OF2(x)
+
+/* Set by SetPreviewMinLongSide, per calling thread. */
+static _Thread_local int preview_min_long_side = 0;
+
+typedef struct Decoder {
+    struct jpeg_decompress_struct cinfo;
+    struct jpeg_error_mgr err;
+    struct jpeg_progress_mgr progress;
+    jmp_buf jump;
+    int created;
+    int result;       /* the result an error exit gives */
+    FILE* file;
+    unsigned char* info;
+    unsigned char* bits;
+    unsigned char* row; /* CMYK rows before conversion */
+} Decoder;
+
+static int result_for_libjpeg_error(int code)
+{
+    switch (code) {
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE:
+    case JERR_TFILE_CREATE:
+    case JERR_WIDTH_OVERFLOW:
+        return SPI_NO_MEMORY;
+    case JERR_NO_SOI:
+    case JERR_INPUT_EMPTY:
+    case JERR_BAD_PRECISION:
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_NOT_COMPILED:
+    case JERR_CONVERSION_NOTIMPL:
+        return SPI_UNKNOWN_FORMAT;
+    case JERR_FILE_READ:
+        return SPI_READ_ERROR;
+    default:
+        return SPI_BROKEN_DATA;
+    }
+}
+
+static void on_error_exit(j_common_ptr cinfo)
+{
+    Decoder* d = (Decoder*)cinfo->client_data;
+    d->result = result_for_libjpeg_error(cinfo->err->msg_code);
+    longjmp(d->jump, 1);
+}
+
+static void on_output_message(j_common_ptr cinfo)
+{
+    (void)cinfo; /* warnings are not shown */
+}
+
+static void on_progress(j_common_ptr cinfo)
+{
+    Decoder* d = (Decoder*)cinfo->client_data;
+    if (d->cinfo.input_scan_number > IFJPEG_MAX_SCANS) {
+        d->result = SPI_BROKEN_DATA;
+        longjmp(d->jump, 1);
+    }
+}
+
+static void release(Decoder* d)
+{
+    if (d->created)
+        jpeg_destroy_decompress(&d->cinfo);
+    if (d->file)
+        fclose(d->file);
+    free(d->info);
+    free(d->bits);
+    free(d->row);
+    free(d);
+}
+
+/* Opens a regular file without blocking on FIFOs or devices. */
+static FILE* open_regular_file(const char* path, long offset, int* result)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *result = SPI_READ_ERROR;
+        return NULL;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        *result = SPI_READ_ERROR;
+        return NULL;
+    }
+    int fl = fcntl(fd, F_GETFL);
+    if (fl != -1)
+        fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        *result = SPI_NO_MEMORY;
+        return NULL;
+    }
+    if (offset > 0 && fseeko(f, (off_t)offset, SEEK_SET) != 0) {
+        fclose(f);
+        *result = SPI_READ_ERROR;
+        return NULL;
+    }
+    return f;
+}
+
+/* Prepares the decoder and its source. Returns SPI_OK or a failure. */
+static int open_source(Decoder* d, const char* buf, long len, unsigned int flag)
+{
+    if (!buf)
+        return SPI_READ_ERROR;
+    switch (flag & SPI_INPUT_MASK) {
+    case SPI_INPUT_FILE: {
+        int result = SPI_READ_ERROR;
+        if (len < 0)
+            return SPI_READ_ERROR;
+        d->file = open_regular_file(buf, len, &result);
+        return d->file ? SPI_OK : result;
+    }
+    case SPI_INPUT_MEMORY:
+        return len > 0 ? SPI_OK : SPI_UNKNOWN_FORMAT;
+    default:
+        return SPI_NOT_IMPLEMENTED;
+    }
+}
+
+static void attach_source(Decoder* d, const char* buf, long len)
+{
+    if (d->file)
+        jpeg_stdio_src(&d->cinfo, d->file);
+    else
+        jpeg_mem_src(&d->cinfo, (const unsigned char*)buf, (unsigned long)len);
+}
+
+static Decoder* new_decoder(void)
+{
+    Decoder* d = (Decoder*)calloc(1, sizeof(Decoder));
+    return d;
+}
+
+/* The smallest scale n/8 (n = 1..8) whose output still has a long side of at least want. */
+static unsigned int scale_for(JDIMENSION width, JDIMENSION height, int want)
+{
+    if (want <= 0)
+        return 8;
+    for (unsigned int n = 1; n < 8; ++n) {
+        uint64_t w = ((uint64_t)width * n + 7) / 8;
+        uint64_t h = ((uint64_t)height * n + 7) / 8;
+        if ((w > h ? w : h) >= (uint64_t)want)
+            return n;
+    }
+    return 8;
+}
+
+static void cmyk_row_to_bgr(const unsigned char* in, unsigned char* out, JDIMENSION width, int inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+        unsigned int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        /* Stored the Adobe way, 255 is no ink: red = (255 - cyan ink) * (255 - black ink). */
+        out[0] = (unsigned char)((y * k + 127) / 255);
+        out[1] = (unsigned char)((m * k + 127) / 255);
+        out[2] = (unsigned char)((c * k + 127) / 255);
+    }
+}
+
+typedef struct Request {
+    const char* buf;
+    long len;
+    unsigned int flag;
+    int min_long_side;       /* 0: full picture */
+    SpiProgressCallback progress;
+    long lData;
+} Request;
+
+/*
+ * Decodes into d->info and d->bits. Everything that libjpeg may leave through error_exit runs
+ * between the setjmp and the end of this function; d lives on the heap and is not modified as
+ * a local, so its contents are valid after the jump.
+ */
+static int run_decode(Decoder* const d, const Request* const rq)
+{
+    struct jpeg_decompress_struct* const ci = &d->cinfo;
+    ci->err = jpeg_std_error(&d->err);
+    d->err.error_exit = on_error_exit;
+    d->err.output_message = on_output_message;
+    d->result = SPI_INTERNAL_ERROR;
+    if (setjmp(d->jump))
+        return d->result;
+
+    jpeg_create_decompress(ci);
+    d->created = 1;
+    ci->client_data = d;
+    ci->mem->max_memory_to_use = IFJPEG_MAX_MEMORY;
+    d->progress.progress_monitor = on_progress;
+    ci->progress = &d->progress;
+    attach_source(d, rq->buf, rq->len);
+
+    if (jpeg_read_header(ci, TRUE) != JPEG_HEADER_OK)
+        return SPI_BROKEN_DATA;
+    if ((uint64_t)ci->image_width * ci->image_height > IFJPEG_MAX_PIXELS)
+        return SPI_NO_MEMORY;
+
+    int grey = 0, cmyk = 0;
+    switch (ci->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        ci->out_color_space = JCS_GRAYSCALE;
+        grey = 1;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        ci->out_color_space = JCS_CMYK;
+        cmyk = 1;
+        break;
+    default:
+        ci->out_color_space = JCS_EXT_BGR;
+        break;
+    }
+    ci->scale_num = scale_for(ci->image_width, ci->image_height, rq->min_long_side);
+    ci->scale_denom = 8;
+    jpeg_calc_output_dimensions(ci);
+
+    const uint64_t width = ci->output_width, height = ci->output_height;
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+        return SPI_BROKEN_DATA;
+    const uint64_t pixel_bytes = grey ? 1 : 3;
+    const uint64_t stride = (width * pixel_bytes + 3) & ~(uint64_t)3;
+    const uint64_t image_bytes = stride * height;
+    const uint64_t palette_entries = grey ? 256 : 0;
+    const uint64_t info_bytes = sizeof(SpiBitmapInfoHeader) + palette_entries * sizeof(SpiRgbQuad);
+    if (image_bytes > SIZE_MAX || image_bytes > UINT32_MAX)
+        return SPI_NO_MEMORY;
+
+    d->info = (unsigned char*)malloc((size_t)info_bytes);
+    d->bits = (unsigned char*)malloc((size_t)image_bytes);
+    if (cmyk)
+        d->row = (unsigned char*)malloc((size_t)width * 4);
+    if (!d->info || !d->bits || (cmyk && !d->row))
+        return SPI_NO_MEMORY;
+
+    SpiBitmapInfoHeader h;
+    memset(&h, 0, sizeof h);
+    h.biSize = sizeof(SpiBitmapInfoHeader);
+    h.biWidth = (int32_t)width;
+    h.biHeight = (int32_t)height;
+    h.biPlanes = 1;
+    h.biBitCount = (uint16_t)(pixel_bytes * 8);
+    h.biCompression = 0;
+    h.biSizeImage = (uint32_t)image_bytes;
+    if (ci->density_unit == 1) { /* dots per inch */
+        h.biXPelsPerMeter = (int32_t)(ci->X_density * 10000 / 254);
+        h.biYPelsPerMeter = (int32_t)(ci->Y_density * 10000 / 254);
+    } else if (ci->density_unit == 2) { /* dots per centimetre */
+        h.biXPelsPerMeter = (int32_t)ci->X_density * 100;
+        h.biYPelsPerMeter = (int32_t)ci->Y_density * 100;
+    }
+    h.biClrUsed = (uint32_t)palette_entries;
+    memcpy(d->info, &h, sizeof h);
+    SpiRgbQuad* palette = (SpiRgbQuad*)(d->info + sizeof h);
+    for (uint64_t i = 0; i < palette_entries; ++i) {
+        palette[i].blue = palette[i].green = palette[i].red = (uint8_t)i;
+        palette[i].reserved = 0;
+    }
+
+    jpeg_start_decompress(ci);
+    if ((uint64_t)ci->output_width != width || (uint64_t)ci->output_height != height)
+        return SPI_INTERNAL_ERROR;
+
+    const size_t used = (size_t)(width * pixel_bytes);
+    const int inverted = ci->saw_Adobe_marker;
+    const uint64_t report_every = height / 16 + 1;
+    while (ci->output_scanline < ci->output_height) {
+        const JDIMENSION y = ci->output_scanline;
+        unsigned char* out = d->bits + (size_t)((height - 1 - y) * stride);
+        JSAMPROW target = cmyk ? d->row : out;
+        if (jpeg_read_scanlines(ci, &target, 1) != 1)
+            return SPI_BROKEN_DATA;
+        if (cmyk)
+            cmyk_row_to_bgr(d->row, out, (JDIMENSION)width, inverted);
+        memset(out + used, 0, (size_t)(stride - used));
+        if (rq->progress && (y % report_every) == 0
+            && rq->progress((int)y, (int)height, rq->lData) != 0)
+            return SPI_ABORTED;
+    }
+    if (rq->progress && rq->progress((int)height, (int)height, rq->lData) != 0)
+        return SPI_ABORTED;
+    /* The rest of the file (trailing data, a missing end marker) is not read. */
+    return SPI_OK;
+}
+
+/* Reads the header only; the same rules for error exits as run_decode. */
+static int run_info(Decoder* const d, const char* buf, long len, SpiPictureInfo* const out)
+{
+    d->cinfo.err = jpeg_std_error(&d->err);
+    d->err.error_exit = on_error_exit;
+    d->err.output_message = on_output_message;
+    d->result = SPI_INTERNAL_ERROR;
+    if (setjmp(d->jump))
+        return d->result;
+    jpeg_create_decompress(&d->cinfo);
+    d->created = 1;
+    d->cinfo.client_data = d;
+    attach_source(d, buf, len);
+    if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK)
+        return SPI_BROKEN_DATA;
+    SpiPictureInfo info;
+    memset(&info, 0, sizeof info);
+    info.width = (int32_t)d->cinfo.image_width;
+    info.height = (int32_t)d->cinfo.image_height;
+    info.x_density = d->cinfo.X_density;
+    info.y_density = d->cinfo.Y_density;
+    info.colorDepth = d->cinfo.jpeg_color_space == JCS_GRAYSCALE ? 8 : 24;
+    *out = info;
+    return SPI_OK;
+}
+
+static int decode(const Request* rq, void** pHBInfo, void** pHBm)
+{
+    if (!pHBInfo || !pHBm)
+        return SPI_INTERNAL_ERROR;
+    Decoder* d = new_decoder();
+    if (!d)
+        return SPI_NO_MEMORY;
+    int result = open_source(d, rq->buf, rq->len, rq->flag);
+    if (result == SPI_OK)
+        result = run_decode(d, rq);
+    if (result == SPI_OK) {
+        *pHBInfo = d->info;
+        *pHBm = d->bits;
+        d->info = NULL;
+        d->bits = NULL;
+    }
+    release(d);
+    return result;
+}
+
+static int copy_text(const char* text, char* buf, int buflen)
+{
+    int n = (int)strlen(text);
+    if (!buf || buflen <= 0)
+        return 0;
+    int copied = n < buflen ? n : buflen - 1;
+    memcpy(buf, text, (size_t)copied);
+    buf[copied] = '\0';
+    return copied;
+}
+
+SPI_EXPORT int GetPluginInfo(int infono, char* buf, int buflen)
+{
+    switch (infono) {
+    case 0:
+        return copy_text("00IN", buf, buflen);
+    case 1:
+        return copy_text("ifjpeg for Kestrov (libjpeg-turbo " TEXT_OF(LIBJPEG_TURBO_VERSION) ")", buf, buflen);
+    case 2:
+        return copy_text("*.jpg;*.jpeg;*.jpe;*.jfif", buf, buflen);
+    case 3:
+        return copy_text("JPEG", buf, buflen);
+    default:
+        return 0;
+    }
+}
+
+SPI_EXPORT int IsSupported(const char* filename, const void* head)
+{
+    unsigned char bytes[3] = {0, 0, 0};
+    if (head) {
+        memcpy(bytes, head, sizeof bytes);
+    } else {
+        int result;
+        FILE* f = filename ? open_regular_file(filename, 0, &result) : NULL;
+        if (!f)
+            return 0;
+        size_t got = fread(bytes, 1, sizeof bytes, f);
+        fclose(f);
+        if (got != sizeof bytes)
+            return 0;
+    }
+    return bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+SPI_EXPORT int GetPictureInfo(const char* buf, long len, unsigned int flag, SpiPictureInfo* lpInfo)
+{
+    if (!lpInfo)
+        return SPI_INTERNAL_ERROR;
+    Decoder* const d = new_decoder();
+    if (!d)
+        return SPI_NO_MEMORY;
+    int result = open_source(d, buf, len, flag);
+    if (result == SPI_OK)
+        result = run_info(d, buf, len, lpInfo);
+    release(d);
+    return result;
+}
+
+SPI_EXPORT int GetPicture(const char* buf, long len, unsigned int flag, void** pHBInfo, void** pHBm,
+                          SpiProgressCallback lpPrgressCallback, long lData)
+{
+    Request rq = {buf, len, flag, 0, lpPrgressCallback, lData};
+    return decode(&rq, pHBInfo, pHBm);
+}
+
+SPI_EXPORT int GetPreview(const char* buf, long len, unsigned int flag, void** pHBInfo, void** pHBm,
+                          SpiProgressCallback lpPrgressCallback, long lData)
+{
+    Request rq = {buf, len, flag, preview_min_long_side, lpPrgressCallback, lData};
+    return decode(&rq, pHBInfo, pHBm);
+}
+
+SPI_EXPORT void SetPreviewMinLongSide(int pixels)
+{
+    preview_min_long_side = pixels > 0 ? pixels : 0;
+}
