@@ -7,6 +7,7 @@
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
+#include "browse/PictureLoading.h"
 #include "browse/ThumbnailPipeline.h"
 
 #include <QApplication>
@@ -48,6 +49,17 @@ Form1::Form1(SharedState& state, const platform::Services& services, QWidget* pa
     setMinimumSize(layout::MinimumClientWidth, layout::MinimumClientHeight);
     resize(DesignedClientWidth, DesignedClientHeight);
     pipeline_ = std::make_unique<thumbs::Pipeline>();
+    // JPEG thumbnails through the plug-in's reduced-scale decode, everything else (and a JPEG
+    // the plug-in cannot read) through the platform loader, scaled on reading where it can.
+    const platform::DecoderPlugin* plugin = services_.decoder;
+    pipeline_->setDecoder([plugin](const QString& path, bool jpegPath, int minLongSide) {
+        const picture::Decoded d = picture::decodePicture(path, jpegPath ? plugin : nullptr, minLongSide);
+        thumbs::Decoded t;
+        t.image = d.image;
+        t.naturalSize = d.naturalSize;
+        t.ok = d.ok();
+        return t;
+    });
     createControls();
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/Form1.h"
 #include "browse/ThumbnailPipeline.h"
+#include "platform/SpiDecoderPlugin.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
 #include "platform/fake/ScriptedDialogs.h"
@@ -135,11 +136,14 @@ struct Album {
     platform::fake::ScriptedDialogs dialogs;
     platform::fake::FakeDisplaySettings display;
     platform::fake::FakeDrives drives;
+    platform::SpiDecoderPlugin plugin;   // ifjpeg.spi beside the program's build folder
     platform::Services services;
     std::unique_ptr<Application> app;
 
     explicit Album(const QString& folder)
+        : plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"))
     {
+        services.decoder = &plugin;
         display.currentMode = {24, 4000, 3000, 60};
         drives.list = {{"/", "/", platform::DriveKind::Fixed}};
         services.dialogs = &dialogs;
@@ -263,6 +267,10 @@ int main(int argc, char** argv)
     const int cores = QThread::idealThreadCount();
     resetPeakRss();
     std::printf("cores available: %d\n", cores);
+    {
+        platform::SpiDecoderPlugin probe(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"));
+        std::printf("JPEG thumbnails through ifjpeg.spi: %s\n", probe.available() ? "yes" : "NO (platform loader)");
+    }
 
     struct Set {
         const char* name;
