@@ -6,6 +6,8 @@
 #include "platform/QtFileDialogs.h"
 #include "platform/QtDialogs.h"
 #include "platform/ScreenDisplaySettings.h"
+#include "platform/SpiDecoderPlugin.h"
+#include "browse/PictureLoading.h"
 #include "resources/Fonts.h"
 
 #include <QApplication>
@@ -19,7 +21,10 @@ int main(int argc, char** argv)
     platform::QtDialogs dialogs;
     platform::ScreenDisplaySettings display;
     platform::LinuxDrives drives;
+    platform::SpiDecoderPlugin decoder;   // ifjpeg.spi beside the program
+    picture::configurePlatformLoader();
     platform::Services services;
+    services.decoder = &decoder;
     services.dialogs = &dialogs;
     services.display = &display;
     services.drives = &drives;
