@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <QList>
+
 namespace platform {
 
 QImage imageFromDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize)
@@ -25,38 +27,39 @@ QImage imageFromDib(const void* info, std::size_t infoSize, const void* bits, st
     if (stride * height > bitsSize)
         return {};
 
-    QRgb palette[256] = {};
+    QList<QRgb> palette;
     if (depth == 8) {
         const std::uint64_t entries = h.biClrUsed == 0 ? 256 : h.biClrUsed;
         if (entries > 256 || h.biSize + entries * 4 > infoSize)
             return {};
         const auto* table = static_cast<const unsigned char*>(info) + h.biSize;
+        palette.resize(256, qRgb(0, 0, 0));   // indices past the table show black
         for (std::uint64_t i = 0; i < entries; ++i)
-            palette[i] = qRgb(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]);
+            palette[qsizetype(i)] = qRgb(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]);
     }
 
-    QImage image(int(width), int(height), QImage::Format_RGB32);
+    // Rows are copied as they are (8 and 24 bits); Qt's own converters take it from there.
+    const QImage::Format format = depth == 8    ? QImage::Format_Indexed8
+                                  : depth == 24 ? QImage::Format_BGR888
+                                                : QImage::Format_RGB32;
+    QImage image(int(width), int(height), format);
     if (image.isNull())
         return {};
+    if (depth == 8)
+        image.setColorTable(palette);
     const auto* base = static_cast<const unsigned char*>(bits);
     const bool bottomUp = h.biHeight > 0;
+    const std::size_t used = std::size_t(width * std::uint64_t(depth) / 8);
     for (std::uint64_t y = 0; y < height; ++y) {
         const unsigned char* in = base + (bottomUp ? height - 1 - y : y) * stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
-        switch (depth) {
-        case 8:
-            for (std::uint64_t x = 0; x < width; ++x)
-                out[x] = palette[in[x]];
-            break;
-        case 24:
-            for (std::uint64_t x = 0; x < width; ++x, in += 3)
-                out[x] = qRgb(in[2], in[1], in[0]);
-            break;
-        default:
-            for (std::uint64_t x = 0; x < width; ++x, in += 4)
-                out[x] = qRgb(in[2], in[1], in[0]);
-            break;
+        uchar* out = image.scanLine(int(y));
+        if (depth != 32) {
+            std::memcpy(out, in, used);
+            continue;
         }
+        auto* px = reinterpret_cast<QRgb*>(out);
+        for (std::uint64_t x = 0; x < width; ++x, in += 4)
+            px[x] = qRgb(in[2], in[1], in[0]);   // the fourth byte is unused
     }
     return image;
 }

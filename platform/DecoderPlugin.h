@@ -18,7 +18,7 @@ struct PluginPicture {
     };
     Status status = Status::Missing;
     int code = 0;        // the entry point's result
-    QImage image;        // Format_RGB32; smaller than naturalSize after a reduced-scale decode
+    QImage image;        // smaller than naturalSize after a reduced-scale decode
     QSize naturalSize;   // the file's full size in pixels
     bool ok() const { return status == Status::Ok; }
 };
@@ -38,7 +38,8 @@ public:
 // Copies a device-independent bitmap (a bitmap information header with its colour table, and
 // the pixel rows padded to 4 bytes, bottom row first for a positive height) into a picture.
 // infoSize and bitsSize are the sizes of the two blocks; nothing beyond them is read. Handles
-// 8 bits with a colour table, 24 and 32 bits, uncompressed; anything else gives a null picture.
+// 8 bits with a colour table (an indexed picture), 24 bits (blue, green, red) and 32 bits,
+// uncompressed; anything else gives a null picture.
 QImage imageFromDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize);
 
 } // namespace platform
