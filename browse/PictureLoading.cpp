@@ -44,6 +44,20 @@ public:
         }
     }
 
+    // Up to count bytes.
+    QByteArray read(qint64 count)
+    {
+        QByteArray out;
+        while (out.size() < count) {
+            if (pos_ == buffer_.size() && !refill())
+                break;
+            const qint64 take = std::min<qint64>(count - out.size(), buffer_.size() - pos_);
+            out.append(buffer_.constData() + pos_, take);
+            pos_ += take;
+        }
+        return out;
+    }
+
     bool skip(qint64 count)
     {
         const qint64 inBuffer = std::min<qint64>(count, buffer_.size() - pos_);
@@ -99,36 +113,86 @@ void configurePlatformLoader()
     std::call_once(once, [] { QImageReader::setAllocationLimit(PlatformLoaderAllocationLimitMB); });
 }
 
-int countJpegScans(QIODevice& device, int limit)
+namespace {
+
+// The coefficient buffers libjpeg allocates for a multi-scan picture: per component, its
+// blocks rounded up to whole MCUs, 64 coefficients of 2 bytes each.
+qint64 bufferBytesOfFrame(const QByteArray& frame)
 {
+    if (frame.size() < 6)
+        return 0;
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(frame[i]); };
+    const qint64 height = (at(1) << 8) | at(2);
+    const qint64 width = (at(3) << 8) | at(4);
+    const int components = at(5);
+    if (frame.size() < 6 + 3 * components)
+        return 0;
+    int maxH = 1, maxV = 1;
+    for (int c = 0; c < components; ++c) {
+        maxH = std::max(maxH, at(6 + 3 * c + 1) >> 4);
+        maxV = std::max(maxV, at(6 + 3 * c + 1) & 15);
+    }
+    qint64 bytes = 0;
+    for (int c = 0; c < components; ++c) {
+        const int h = std::max(1, at(6 + 3 * c + 1) >> 4);
+        const int v = std::max(1, at(6 + 3 * c + 1) & 15);
+        qint64 across = (width * h + maxH * 8 - 1) / (maxH * 8);
+        qint64 down = (height * v + maxV * 8 - 1) / (maxV * 8);
+        across = (across + h - 1) / h * h;
+        down = (down + v - 1) / v * v;
+        bytes += across * down * 128;
+    }
+    return bytes;
+}
+
+bool isFrameHeader(int marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+} // namespace
+
+JpegProbe probeJpeg(QIODevice& device, int scanLimit)
+{
+    JpegProbe probe;
     ByteReader in(device);
     if (in.get() != 0xFF || in.get() != 0xD8)
-        return -1;
-    int scans = 0;
+        return probe;
+    probe.isJpeg = true;
+    bool frameSeen = false;
     for (;;) {
         // Markers are found as a decoder finds them: the next 0xFF not followed by a stuffed
         // zero, a restart marker or fill bytes; segments with a length are skipped whole.
         if (!in.skipPastFF())
-            return scans;
+            return probe;
         int marker;
         do
             marker = in.get();
         while (marker == 0xFF);
         if (marker < 0 || marker == 0xD9)
-            return scans;
+            return probe;
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
             continue;
         const int hi = in.get();
         const int lo = in.get();
         if (lo < 0)
-            return scans;
+            return probe;
         const int length = (hi << 8) | lo;
         if (length < 2)
-            return scans;
-        if (marker == 0xDA && ++scans > limit)
-            return scans;
+            return probe;
+        if (isFrameHeader(marker) && !frameSeen) {
+            frameSeen = true;
+            probe.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            const QByteArray frame = in.read(length - 2);
+            probe.wholePictureBufferBytes = bufferBytesOfFrame(frame);
+            if (frame.size() < length - 2)
+                return probe;
+            continue;
+        }
+        if (marker == 0xDA && ++probe.scans > scanLimit)
+            return probe;
         if (!in.skip(length - 2))
-            return scans;
+            return probe;
     }
 }
 
@@ -139,8 +203,13 @@ Decoded readWithPlatformLoader(const QString& path, int minLongSide)
     QFile file;
     if (!openRegularFile(path, file, d.error))
         return d;
-    if (countJpegScans(file, MaxJpegScans) > MaxJpegScans) {
+    const JpegProbe jpeg = probeJpeg(file, MaxJpegScans);
+    if (jpeg.scans > MaxJpegScans) {
         d.error = QStringLiteral("more than %1 scans").arg(MaxJpegScans);
+        return d;
+    }
+    if (jpeg.multiScan() && jpeg.wholePictureBufferBytes > MaxJpegBufferBytes) {
+        d.error = QStringLiteral("needs more decoder memory than allowed");
         return d;
     }
     if (!file.seek(0)) {

@@ -28,9 +28,12 @@ struct Decoded {
 // Qt's readers refuse a picture that needs more memory than this. Above Qt's default of 128 MB,
 // so that panoramas of up to about 268 million pixels still open, but bounded.
 constexpr int PlatformLoaderAllocationLimitMB = 1024;
-// The platform loader is not given a JPEG file with more scans than this (a progressive
-// file with thousands of scans costs a pass over the whole picture for each one).
+// The platform loader is not given JPEG data with more scans than this (a progressive file
+// with thousands of scans costs a pass over the whole picture for each one), nor a multi-scan
+// file whose decoder would hold more than MaxJpegBufferBytes of coefficients for the whole
+// picture. The same limits as the decoder plug-in's.
 constexpr int MaxJpegScans = 100;
+constexpr qint64 MaxJpegBufferBytes = qint64(512) * 1024 * 1024;
 
 // Sets the platform loader's limits. Called by every reader below; the program calls it once
 // at start-up as well so that its other readers get the same limit.
@@ -57,8 +60,17 @@ struct LoadResult {
 // read the file either the result says so and the buffer is left as it was.
 LoadResult LoadPictureToBuffer(const QString& path, const platform::DecoderPlugin* plugin, QImage& buffer);
 
-// The number of scans of the JPEG data in device, read from its current position; counting
-// stops once more than limit are seen. -1 when the data does not start like a JPEG file.
-int countJpegScans(QIODevice& device, int limit);
+// What the markers of JPEG data say about the cost of decoding it.
+struct JpegProbe {
+    bool isJpeg = false;
+    int scans = 0;                   // counting stops once more than the limit are seen
+    bool progressive = false;
+    qint64 wholePictureBufferBytes = 0;  // coefficients a multi-scan decode keeps, per the frame header
+    // Whether a decoder would have to keep the coefficients of the whole picture.
+    bool multiScan() const { return progressive || scans > 1; }
+};
+
+// Walks the markers of the data in device from its current position, as a decoder finds them.
+JpegProbe probeJpeg(QIODevice& device, int scanLimit);
 
 } // namespace picture

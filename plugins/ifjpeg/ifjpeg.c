@@ -4,7 +4,9 @@
  * Limits, all checked before the memory they guard is asked for:
  *   - IFJPEG_MAX_PIXELS: the largest picture decoded, by the pixel count of the file's header;
  *   - IFJPEG_MAX_SCANS: the most scans a multi-scan (progressive) file may have;
- *   - IFJPEG_MAX_MEMORY: libjpeg's max_memory_to_use, which bounds its whole-image buffers.
+ *   - IFJPEG_MAX_MEMORY: libjpeg's max_memory_to_use, which bounds the coefficient buffers a
+ *     multi-scan (progressive) file needs for the whole picture; the decode fails before they
+ *     are allocated when they would be larger.
  *
  * libjpeg reports fatal errors through error_exit, which here jumps back (longjmp) to the
  * setjmp in run_decode, with only this file's C frames and libjpeg's in between; nothing
@@ -33,7 +35,7 @@
 #define IFJPEG_MAX_SCANS 100
 #endif
 #ifndef IFJPEG_MAX_MEMORY
-#define IFJPEG_MAX_MEMORY (1024L * 1024L * 1024L) /* 1 GiB */
+#define IFJPEG_MAX_MEMORY (512L * 1024L * 1024L) /* 512 MiB */
 #endif
 
 #define SPI_EXPORT __attribute__((visibility("default")))

@@ -139,6 +139,9 @@ const HostileCase kCases[] = {
     {"progressive header claims 65500 x 65500",
      [](const QString& p) { put(p, withClaimedSize(progressive(), 65500, 65500)); }, Plugin::Fails, Load::Fails,
      SPI_NO_MEMORY},
+    {"progressive 4:4:4 claims 10000 x 10000 (over the decoder memory)",
+     [](const QString& p) { put(p, withClaimedSize(encode(spec(64, 64, 3, 444, true)), 10000, 10000)); },
+     Plugin::Fails, Load::Fails, SPI_NO_MEMORY},
     {"progressive with 5000 scans",
      [](const QString& p) { put(p, withRepeatedLastScan(progressive(), 5000)); }, Plugin::Fails, Load::Fails},
     {"progressive with 90 scans (under the limit)",
@@ -228,28 +231,40 @@ TEST_F(HostileInput, TruncatedPicturesGiveWhatLibjpegRecovers)
         ASSERT_EQ(std::memcmp(dib.row(63 - y), ref.data() + std::size_t(y) * 96 * 3, 96 * 3), 0) << y;
 }
 
-TEST_F(HostileInput, ScanCountingFindsEveryScanAndStopsAtTheLimit)
+TEST_F(HostileInput, TheMarkerWalkCountsScansAndTheBufferOfAMultiScanDecode)
 {
-    const QByteArray p = progressive();
+    const QByteArray p = progressive();   // 96 x 64, 4:2:0
     const QByteArray many = withRepeatedLastScan(p, 5000);
+    // 4:2:0 at 96 x 64: 12 x 8 luma blocks and 6 x 4 for each chroma, 128 bytes a block.
+    const qint64 small = (12 * 8 + 2 * 6 * 4) * 128;
+    // 65500 x 65500: 8188 x 8188 luma blocks, 4094 x 4094 for each chroma.
+    const qint64 huge = (8188LL * 8188 + 2 * 4094LL * 4094) * 128;
     struct {
         const char* name;
         QByteArray bytes;
         int limit;
-        int expected;
+        bool isJpeg;
+        int scans;
+        bool progressive;
+        qint64 buffer;
     } cases[] = {
-        {"baseline", baseline(), 100, 1},
-        {"progressive", p, 100, scanCount(p)},
-        {"5000 scans, stops past the limit", many, 100, 101},
-        {"5000 scans, counted in full", many, 10000, 5000},
-        {"not a JPEG file", platformPicture("GIF"), 100, -1},
-        {"empty", QByteArray(), 100, -1},
-        {"cut inside a segment length", p.left(3), 100, 0},
+        {"baseline", baseline(), 100, true, 1, false, small},
+        {"progressive", p, 100, true, scanCount(p), true, small},
+        {"5000 scans, stops past the limit", many, 100, true, 101, true, small},
+        {"5000 scans, counted in full", many, 10000, true, 5000, true, small},
+        {"claims 65500 x 65500", withClaimedSize(p, 65500, 65500), 100, true, scanCount(p), true, huge},
+        {"not a JPEG file", platformPicture("GIF"), 100, false, 0, false, 0},
+        {"empty", QByteArray(), 100, false, 0, false, 0},
+        {"cut inside a segment length", p.left(3), 100, true, 0, false, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         QBuffer buffer(&c.bytes);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        EXPECT_EQ(picture::countJpegScans(buffer, c.limit), c.expected);
+        const picture::JpegProbe probe = picture::probeJpeg(buffer, c.limit);
+        EXPECT_EQ(probe.isJpeg, c.isJpeg);
+        EXPECT_EQ(probe.scans, c.scans);
+        EXPECT_EQ(probe.progressive, c.progressive);
+        EXPECT_EQ(probe.wholePictureBufferBytes, c.buffer);
     }
 }
