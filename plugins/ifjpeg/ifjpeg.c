@@ -1,8 +1,9 @@
 /*
  * ifjpeg.spi: the album's JPEG decoder plug-in, built on libjpeg-turbo's libjpeg API.
  *
- * Limits, all checked before the memory they guard is asked for:
- *   - IFJPEG_MAX_PIXELS: the largest picture decoded, by the pixel count of the file's header;
+ * Limits:
+ *   - IFJPEG_MAX_PIXELS: the largest picture decoded, by the pixel count of the file's header,
+ *     checked right after the header is read and before any picture memory is allocated;
  *   - IFJPEG_MAX_SCANS: the most scans a multi-scan (progressive) file may have;
  *   - IFJPEG_MAX_MEMORY: libjpeg's max_memory_to_use, which bounds the coefficient buffers a
  *     multi-scan (progressive) file needs for the whole picture; the decode fails before they
@@ -233,9 +234,9 @@ static int run_decode(Decoder* const d, const Request* const rq)
     if (setjmp(d->jump))
         return d->result;
 
+    ci->client_data = d;   /* kept by jpeg_create_decompress; error exits need it */
     jpeg_create_decompress(ci);
     d->created = 1;
-    ci->client_data = d;
     ci->mem->max_memory_to_use = IFJPEG_MAX_MEMORY;
     d->progress.progress_monitor = on_progress;
     ci->progress = &d->progress;
@@ -342,9 +343,9 @@ static int run_info(Decoder* const d, const char* buf, long len, SpiPictureInfo*
     d->result = SPI_INTERNAL_ERROR;
     if (setjmp(d->jump))
         return d->result;
+    d->cinfo.client_data = d;
     jpeg_create_decompress(&d->cinfo);
     d->created = 1;
-    d->cinfo.client_data = d;
     attach_source(d, buf, len);
     if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK)
         return SPI_BROKEN_DATA;
