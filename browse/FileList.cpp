@@ -1,13 +1,9 @@
 #include "FileList.h"
 
-#include <QFile>
-#include <QRegularExpression>
-#include <algorithm>
-#include <vector>
-#include <filesystem>
-#include <system_error>
+#include "FolderScan.h"
 
-namespace fs = std::filesystem;
+#include <QRegularExpression>
+#include <vector>
 
 namespace {
 
@@ -48,28 +44,7 @@ bool FileList::matches(const QString& name, const QString& pattern)
 
 void FileList::refresh()
 {
-    names_.clear();
     const CompiledPattern compiled(pattern_);
-    std::error_code ec;
-    const fs::path folder(QFile::encodeName(path_).toStdString());
-    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    if (ec)
-        return;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
-        const std::string raw = it->path().filename().string();
-        if (raw.empty() || raw.front() == '.')
-            continue;
-        const QString name = QFile::decodeName(QByteArray::fromStdString(raw));
-        if (compiled.matches(name))
-            names_.push_back(name);
-    }
-    std::sort(names_.begin(), names_.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    names_ = folderscan::names(path_, folderscan::Kind::Files,
+                               [&compiled](const QString& name) { return compiled.matches(name); });
 }

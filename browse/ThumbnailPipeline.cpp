@@ -1,10 +1,10 @@
 #include "ThumbnailPipeline.h"
 
 #include "PageModel.h"
+#include "PictureLoading.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -13,26 +13,12 @@ namespace thumbs {
 
 Decoded decodeWithImageReader(const QString& path, int minLongSide)
 {
+    // The platform loader with the album's limits: regular files only, bounded allocation.
+    const picture::Decoded p = picture::readWithPlatformLoader(path, minLongSide);
     Decoded d;
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QSize natural = reader.size();
-    if (natural.isValid() && minLongSide > 0
-        && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const int longSide = std::max(natural.width(), natural.height());
-        if (longSide > minLongSide) {
-            // Ask for a picture whose long side still covers what the cell needs.
-            const double k = double(minLongSide) / longSide;
-            reader.setScaledSize(QSize(std::max(1, int(std::ceil(natural.width() * k))),
-                                       std::max(1, int(std::ceil(natural.height() * k)))));
-        }
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        return d;
-    d.image = std::move(image);
-    d.naturalSize = natural.isValid() ? natural : d.image.size();
-    d.ok = true;
+    d.image = p.image;
+    d.naturalSize = p.naturalSize;
+    d.ok = p.ok();
     return d;
 }
 

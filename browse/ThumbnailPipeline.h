@@ -28,7 +28,8 @@ struct Decoded {
 // the smallest long side the caller needs (a decoder may return a larger picture).
 using DecodeFunction = std::function<Decoded(const QString& path, bool jpegPath, int minLongSide)>;
 
-// The platform loader alone, scaled on reading where the format allows it.
+// The platform loader alone, with the album's limits, scaled on reading where the format
+// allows it.
 Decoded decodeWithImageReader(const QString& path, int minLongSide);
 
 struct Job {
