@@ -20,6 +20,9 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <atomic>
 
@@ -348,6 +351,38 @@ TEST_F(Browsing, AResizeDuringARenderNeverLeavesAStalePicture)
     EXPECT_FALSE(f.Command40->isEnabled());
     EXPECT_TRUE(f.Command4->isEnabled());
     f.pipeline().waitForDone();
+}
+
+TEST_F(Browsing, DraggingThePageAreaScrollsAtHalfThePointersSpeed)
+{
+    Form1& f = startIn(folder(QStringLiteral("drag")));
+    f.resize(728, 400);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return f.VScroll1->isVisible(); }));
+    ASSERT_EQ(f.VScroll1->maximum(), 100);
+    // The page area's background, left of the first cell.
+    const QPoint at(5, 300);
+    QTest::mousePress(f.Picture4, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 360), f.Picture4->mapToGlobal(QPointF(5, 360)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f.Picture4, &move);
+    EXPECT_EQ(f.VScroll1->value(), 30);
+    EXPECT_EQ(f.Picture4->y(), -30);
+    // A step beyond the end is ignored, not clamped; the next one counts from where the
+    // pointer now is.
+    QMouseEvent far(QEvent::MouseMove, QPointF(5, 600), f.Picture4->mapToGlobal(QPointF(5, 600)),
+                    Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f.Picture4, &far);
+    EXPECT_EQ(f.VScroll1->value(), 30);
+    QMouseEvent back(QEvent::MouseMove, QPointF(5, 560), f.Picture4->mapToGlobal(QPointF(5, 560)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f.Picture4, &back);
+    EXPECT_EQ(f.VScroll1->value(), 10);
+    QTest::mouseRelease(f.Picture4, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(f.DragScrollActive);
+    QMouseEvent after(QEvent::MouseMove, QPointF(5, 100), f.Picture4->mapToGlobal(QPointF(5, 100)),
+                      Qt::NoButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(f.Picture4, &after);
+    EXPECT_EQ(f.VScroll1->value(), 10);
 }
 
 TEST_F(Browsing, DriveNotReadyReturnsToTheSavedDrive)
