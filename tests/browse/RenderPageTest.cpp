@@ -385,6 +385,19 @@ TEST_F(Browsing, DraggingThePageAreaScrollsAtHalfThePointersSpeed)
     EXPECT_EQ(f.VScroll1->value(), 10);
 }
 
+TEST_F(Browsing, AFolderThatHasGoneOpensItsNearestParent)
+{
+    const QString parent = folder(QStringLiteral("kept"));
+    const QString gone = folder(QStringLiteral("kept/gone/deeper"));
+    Form1& f = startIn(gone);
+    QDir::setCurrent(root.path());
+    ASSERT_TRUE(QDir(parent + "/gone").removeRecursively());
+    f.Command4_Click();
+    EXPECT_EQ(state().CurrentFolder, parent);
+    EXPECT_EQ(f.Dir1Path(), parent);
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("0枚　　Page　1 / 1"));
+}
+
 TEST_F(Browsing, DriveNotReadyReturnsToTheSavedDrive)
 {
     const QString dir = folder(QStringLiteral("here"));
