@@ -27,14 +27,14 @@ void QtOperationProgress::begin(QWidget* owner, const QString& title, qint64 tot
     dialog_->setMinimumDuration(500);
     dialog_->setRange(0, total_ > 0 ? steps : 0);
     dialog_->setValue(0);
-    sinceRepaint_.start();
+    sinceRepaint_.invalidate();  // the first update serves the windows at once
 }
 
 bool QtOperationProgress::update(const QString& label, qint64 doneBytes)
 {
     if (!dialog_)
         return true;
-    if (sinceRepaint_.elapsed() >= repaintMs) {
+    if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= repaintMs) {
         sinceRepaint_.restart();
         dialog_->setLabelText(label);
         if (total_ > 0)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -146,6 +147,42 @@ private:
     FsPath path_;
     bool mounted_ = false;
 };
+
+// A small FAT volume (case-insensitive names, as on a USB stick) in an image file, mounted
+// through a loop device where the test runs as root and mkfs.vfat is there.
+class FatVolume {
+public:
+    FatVolume()
+    {
+        if (::geteuid() != 0 || !dir_.isValid())
+            return;
+        const FsPath root = sandboxPath(dir_);
+        const FsPath image = root / "stick.img";
+        path_ = root / "mnt";
+        std::filesystem::create_directory(path_);
+        std::filesystem::resize_file((writeFile(image, ""), image), 8 * 1024 * 1024);
+        const std::string quiet = " >/dev/null 2>&1";
+        if (std::system(("mkfs.vfat " + image.native() + quiet).c_str()) != 0)
+            return;
+        mounted_ = std::system(("mount -o loop " + image.native() + " " + path_.native() + quiet).c_str()) == 0;
+    }
+    ~FatVolume()
+    {
+        if (mounted_)
+            ::umount2(path_.c_str(), 0);
+    }
+    bool mounted() const { return mounted_; }
+    const FsPath& path() const { return path_; }
+
+private:
+    TempDir dir_;
+    FsPath path_;
+    bool mounted_ = false;
+};
+
+#define REQUIRE_FAT(fs)                                                                       \
+    if (!(fs).mounted())                                                                     \
+    GTEST_SKIP() << "needs root, a loop device, mkfs.vfat (Debian package dosfstools) and vfat in the kernel"
 
 #define REQUIRE_TMPFS(fs)                                                                     \
     if (!(fs).mounted())                                                                     \

@@ -504,6 +504,34 @@ TEST(ShellNames, AShiftJisNameSurvivesAMoveAcrossFileSystems)
     EXPECT_EQ(tree(box.root), Tree{});
 }
 
+// On a volume that ignores letter case, a name that differs only in case is the same name:
+// it is never replaced without a question, and a case-only rename still works.
+TEST(ShellCaseInsensitiveVolume, NeverReplacesANameThatDiffersOnlyInCase)
+{
+    FatVolume stick;
+    REQUIRE_FAT(stick);
+    const FsPath v = stick.path();
+    makeTree(v, {{"a.jpg", "A"}, {"x.jpg", "X"}, {"d1/B.JPG", "new"}, {"d2/b.jpg", "old"}});
+    Sandbox box;  // the home trash is elsewhere: the volume's own trash is used
+    ScriptedDialogs dialogs;
+    failOnUnexpected(dialogs);
+    FileOperationEngine engine(dialogs);
+
+    EXPECT_TRUE(engine.run(op(FO_RENAME, v / "a.jpg", v / "A.JPG", 0)).done());
+    dialogs.expectMessage(Answer::No);  // "replace b.jpg?" – no
+    EXPECT_EQ(engine.run(op(FO_MOVE, v / "d1" / "B.JPG", v / "d2", 0)).outcome, Cancelled);
+    dialogs.expectMessage(Answer::Ok);  // the error: the name is taken
+    EXPECT_EQ(engine.run(op(FO_RENAME, v / "x.jpg", v / "d2" / "B.JPG", 0)).outcome, Failed);
+    dialogs.verifyAllUsed();
+    EXPECT_EQ(tree(v), (Tree{{"A.JPG", "A"}, {"x.jpg", "X"}, {"d1/", ""}, {"d1/B.JPG", "new"}, {"d2/", ""},
+                             {"d2/b.jpg", "old"}}));
+
+    const FileOperationResult trashed =
+        engine.run(op(FO_DELETE, v / "x.jpg", {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION));
+    ASSERT_TRUE(trashed.done()) << trashed.reason.toStdString();
+    EXPECT_EQ(trashed.target.parent_path().parent_path(), v / (".Trash-" + std::to_string(::getuid())));
+}
+
 TEST(ShellDelete, RemovesTheWholeTreeWithoutAskingAndNeverFollowsLinks)
 {
     Sandbox box;

@@ -9,6 +9,7 @@
 #include "platform/QtFileDialogs.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QDBusConnection>
@@ -23,25 +24,52 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace platform;
 using namespace platformtest;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
 using platform::fake::ScriptedDialogs;
 
 namespace {
 
-// Acts on the file dialog as soon as it is open, as the user would.
+// Acts on the file dialog once it is open and has listed its folder (it pre-selects an
+// existing preset name only then, over whatever was typed before), as the user would.
 void whenDialogOpens(std::function<void(QFileDialog*)> act)
 {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, tries] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const bool listed = list && list->model() && list->model()->rowCount(list->rootIndex()) > 0;
+        const bool preselected = !name || name->text().isEmpty()
+            || (list->selectionModel() && list->selectionModel()->hasSelection());
+        if ((listed && preselected) || ++*tries > 300) {
             poll->stop();
             poll->deleteLater();
             act(dialog);
         }
     });
     poll->start(10);
+}
+
+// Typing a name: the typed text replaces the pre-selected entry (a dialog without focus, as
+// under the offscreen platform, keeps its list selection otherwise).
+void typeName(QFileDialog* d, const QString& name)
+{
+    if (auto* list = d->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+        list->clearSelection();
+    d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
 }
 
 TEST(FolderPicker, ReturnsTheChosenFolderOrNothing)
@@ -56,7 +84,8 @@ TEST(FolderPicker, ReturnsTheChosenFolderOrNothing)
     whenDialogOpens([&](QFileDialog* d) {
         shownTitle = d->windowTitle();
         startedIn = d->directory().absolutePath();
-        d->selectFile(trip);
+        d->setDirectory(trip);  // the user opens Trip and confirms it
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
         static_cast<QDialog*>(d)->accept();
     });
     const QString picked = shell.browseForFolder(nullptr, QStringLiteral("フォルダを選択してください。"),
@@ -71,6 +100,21 @@ TEST(FolderPicker, ReturnsTheChosenFolderOrNothing)
     });
     EXPECT_EQ(shell.browseForFolder(nullptr, QStringLiteral("t"), trip, BIF_RETURNONLYFSDIRS), QString());
     EXPECT_EQ(startedIn, trip);
+}
+
+TEST(ShellProgress, ALongCopyKeepsServingTheWindows)
+{
+    TempDir work;
+    const FsPath from = sandboxPath(work) / "big.jpg";
+    writeFile(from, std::string(3 * FileOperationEngine::chunkSize, 'b'));
+    ScriptedDialogs dialogs;
+    DesktopShell shell(dialogs);
+    bool servedDuringCopy = false;
+    QTimer::singleShot(0, [&] { servedDuringCopy = true; });
+
+    EXPECT_TRUE(shell.fileOperation(FileOperation{nullptr, FO_COPY, from, sandboxPath(work) / "copy.jpg", 0}).done());
+    EXPECT_TRUE(servedDuringCopy);
+    EXPECT_EQ(readFile(sandboxPath(work) / "copy.jpg"), readFile(from));
 }
 
 TEST(SaveDialog, ShowsTheRecordAndReturnsThePathAndItsName)
@@ -96,7 +140,7 @@ TEST(SaveDialog, ShowsTheRecordAndReturnsThePathAndItsName)
         filters = d->nameFilters();
         dir = d->directory().absolutePath();
         noOverwriteQuestion = d->testOption(QFileDialog::DontConfirmOverwrite);
-        d->selectFile(QStringLiteral("b"));
+        typeName(d, QStringLiteral("b"));
         static_cast<QDialog*>(d)->accept();
     });
     const SaveResult chosen = files.save(request);
@@ -110,7 +154,7 @@ TEST(SaveDialog, ShowsTheRecordAndReturnsThePathAndItsName)
 
     // An existing name is taken as it is: the shell asks about replacing it later.
     whenDialogOpens([&](QFileDialog* d) {
-        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("taken.jpg"));
+        typeName(d, QStringLiteral("taken.jpg"));
         static_cast<QDialog*>(d)->accept();
     });
     EXPECT_EQ(files.save(request).fileTitle, QStringLiteral("taken.jpg"));
