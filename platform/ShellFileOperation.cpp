@@ -380,7 +380,7 @@ private:
         if (st.isRegular)
             return copyFile(from, st, to, replace);
         if (isFolder(st))
-            return copyFolder(from, to);
+            return copyFolder(from, st, to);
         return fail(EINVAL, shelltexts::reasonUnsupportedEntry());
     }
 
@@ -473,12 +473,12 @@ private:
     }
 
     // A folder is built under a hidden temporary name and renamed into place when complete.
-    bool copyFolder(const FsPath& from, const FsPath& to)
+    bool copyFolder(const FsPath& from, const FileStatus& st, const FsPath& to)
     {
         FsPath part;
         for (int n = 1;; ++n) {
             part = partName(to, n);
-            const int e = fs_.makeDir(part, 0700);
+            const int e = fs_.makeDir(part, (st.mode & 07777) | 0700);
             if (e == 0)
                 break;
             if (e != EEXIST || n > 1000)

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace platform;
 using namespace platformtest;
@@ -198,6 +200,29 @@ TEST(ShellQuestions, AreTheShellsOwnJapaneseTexts)
     EXPECT_EQ(dialogs.messages()[1].request.title, QStringLiteral("ファイルの削除の確認"));
     EXPECT_EQ(dialogs.messages()[1].request.buttons, Buttons::OkCancel);
     EXPECT_EQ(tree(box.root), (Tree{{"a.jpg", "A"}, {"d/", ""}, {"d/a.jpg", "old"}}));
+}
+
+TEST(ShellCopy, KeepsPermissionsAndModificationTimes)
+{
+    Sandbox box;
+    makeTree(box.root, {{"t/x.jpg", "X"}, {"t/s/", ""}});
+    ::chmod((box.root / "t").c_str(), 0755);
+    ::chmod((box.root / "t" / "s").c_str(), 0750);
+    ::chmod((box.root / "t" / "x.jpg").c_str(), 0444);
+    const struct timespec old[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    ::utimensat(AT_FDCWD, (box.root / "t" / "x.jpg").c_str(), old, 0);
+    ScriptedDialogs dialogs;
+    failOnUnexpected(dialogs);
+    FileOperationEngine engine(dialogs);
+    ASSERT_TRUE(engine.run(op(FO_COPY, box.root / "t", box.root / "u", 0)).done());
+    struct stat dir {}, sub {}, file {};
+    ::stat((box.root / "u").c_str(), &dir);
+    ::stat((box.root / "u" / "s").c_str(), &sub);
+    ::stat((box.root / "u" / "x.jpg").c_str(), &file);
+    EXPECT_EQ(dir.st_mode & 07777, 0755u);
+    EXPECT_EQ(sub.st_mode & 07777, 0750u);
+    EXPECT_EQ(file.st_mode & 07777, 0444u);
+    EXPECT_EQ(file.st_mtim.tv_sec, 1'000'000'000);
 }
 
 TEST(ShellErrors, NameTheFileTheReasonAndThatTheSourceStays)

@@ -39,8 +39,8 @@ using platform::fake::ScriptedDialogs;
 
 namespace {
 
-// Acts on the file dialog once it is open and has listed its folder (it pre-selects an
-// existing preset name only then, over whatever was typed before), as the user would.
+// Acts on the file dialog once it is open and has pre-selected its preset name (which it
+// does only after listing the folder, over whatever was typed before), as the user would.
 void whenDialogOpens(std::function<void(QFileDialog*)> act)
 {
     auto* poll = new QTimer;
@@ -51,10 +51,10 @@ void whenDialogOpens(std::function<void(QFileDialog*)> act)
             return;
         auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const bool listed = list && list->model() && list->model()->rowCount(list->rootIndex()) > 0;
-        const bool preselected = !name || name->text().isEmpty()
-            || (list->selectionModel() && list->selectionModel()->hasSelection());
-        if ((listed && preselected) || ++*tries > 300) {
+        // Only a preset name is pre-selected late; without one the dialog is ready at once.
+        const bool preset = name && !name->text().isEmpty();
+        const bool preselected = list && list->selectionModel() && list->selectionModel()->hasSelection();
+        if (!preset || preselected || ++*tries > 300) {
             poll->stop();
             poll->deleteLater();
             act(dialog);
