@@ -8,6 +8,7 @@
 #include "browse/ThumbnailPipeline.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
+#include "platform/PathText.h"
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -49,8 +49,7 @@ QString parentOf(const QString& folder)
 QString nearestReadable(QString path)
 {
     while (!path.isEmpty()) {
-        const QFileInfo info(path);
-        if (info.isDir() && info.isReadable() && info.isExecutable())
+        if (platform::isReadableDirectory(path))
             return path;
         const QString up = parentOf(path);
         if (up == path)
@@ -160,8 +159,9 @@ void Form1::refreshDir1()
         chain.prepend(f);
     int depth = 0;
     for (const QString& f : chain) {
-        auto* item = new QListWidgetItem(open, QString(depth, QLatin1Char(' '))
-                                                   + (f == QLatin1String("/") ? f : page::ownName(f)));
+        auto* item = new QListWidgetItem(
+            open, QString(depth, QLatin1Char(' '))
+                      + (f == QLatin1String("/") ? f : platform::displayText(page::ownName(f))));
         item->setData(Qt::UserRole, f);
         Dir1->addItem(item);
         ++depth;
@@ -171,7 +171,8 @@ void Form1::refreshDir1()
     subs.setPath(dir1Path_);
     subs.refresh();
     for (int i = 0; i < subs.listCount(); ++i) {
-        auto* item = new QListWidgetItem(closed, QString(depth, QLatin1Char(' ')) + subs.names()[i]);
+        auto* item = new QListWidgetItem(closed, QString(depth, QLatin1Char(' '))
+                                                     + platform::displayText(subs.names()[i]));
         item->setData(Qt::UserRole, subs.list(i));
         Dir1->addItem(item);
     }
@@ -320,7 +321,7 @@ void Form1::RenderPage()
     // 2.
     Picture5->cls();
     // 3. Read the folder again; a folder that has gone opens its nearest remaining parent.
-    if (!QFileInfo(File1.path()).isDir()) {
+    if (!platform::isDirectory(File1.path())) {
         const QString up = nearestReadable(File1.path());
         File1.setPath(up);
         dir1Path_ = up;
@@ -363,7 +364,7 @@ void Form1::RenderPage()
     Label2->setText(page::countCaption(n, state_.CurrentPage, state_.PageCount));
     // 10. A folder reads with a trailing separator only at the root while drawing.
     state_.CurrentFolder = File1.path();
-    Label6->setText(state_.CurrentFolder);
+    Label6->setText(platform::displayText(state_.CurrentFolder));
     // 11.
     const int lastSlot = model.lastSlot;
     const int S = state_.ThumbCellSize;
@@ -402,9 +403,9 @@ void Form1::RenderPage()
         }
         cell->refresh();
         state_.PageFileNames[std::size_t(slot)] = name;
-        const QFileInfo info(job.path);
-        state_.PageFileSizes[std::size_t(slot)] = info.exists() ? float(info.size()) : 0.0f;
-        Label1[std::size_t(slot)]->setText(name);
+        const qint64 bytes = platform::regularFileSize(job.path);
+        state_.PageFileSizes[std::size_t(slot)] = bytes > 0 ? float(bytes) : 0.0f;
+        Label1[std::size_t(slot)]->setText(platform::displayText(name));
         drawProgress(slot, lastSlot);
         cell->setCursor(Image1Cursor);
         // Let the stop button, the scroll bar and the window act.
@@ -482,7 +483,7 @@ void Form1::Pic_MouseDown(int index, Qt::MouseButton)
         return;
     if (!slotIsValid(index))
         return;
-    state_.CurrentFileName = Label1[std::size_t(index)]->text();
+    state_.CurrentFileName = state_.PageFileNames[std::size_t(index)];
     const page::Model model = page::compute(File1.listCount(), state_.CurrentPage);
     for (int k = 0; k <= model.lastSlot && k < 20; ++k)
         setCaptionBackground(k, k == index ? QColor(255, 255, 0) : QColor(255, 255, 255));
@@ -498,7 +499,7 @@ void Form1::Pic_MouseUp(int index, Qt::MouseButton button, QPoint globalPos)
         return;
     if (!slotIsValid(index) || button != Qt::RightButton)
         return;
-    state_.CurrentFileName = Label1[std::size_t(index)]->text();
+    state_.CurrentFileName = state_.PageFileNames[std::size_t(index)];
     m1->popup(globalPos);
 }
 
@@ -521,7 +522,7 @@ void Form1::Label1_MouseDown(int index, Qt::MouseButton button)
 
 void Form1::Label1_MouseUp(int index)
 {
-    Label1[std::size_t(index)]->setText(state_.PageFileNames[std::size_t(index)]);
+    Label1[std::size_t(index)]->setText(platform::displayText(state_.PageFileNames[std::size_t(index)]));
 }
 
 void Form1::Timer1_Timer()

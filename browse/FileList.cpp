@@ -28,8 +28,14 @@ struct CompiledPattern {
     {
         if (everything)
             return true;
+        // The bytes of a name that is not UTF-8 are kept as lone surrogates, which the matcher
+        // refuses; they are never part of an extension, so match with a stand-in.
+        QString probe = name;
+        for (QChar& c : probe)
+            if (c.isSurrogate())
+                c = QChar::ReplacementCharacter;
         for (const QRegularExpression& re : wildcards)
-            if (re.match(name).hasMatch())
+            if (re.match(probe).hasMatch())
                 return true;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "FolderScan.h"
 
-#include <QFile>
+#include "platform/PathText.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -13,7 +14,7 @@ QStringList names(const QString& path, Kind kind, const std::function<bool(const
 {
     QStringList result;
     std::error_code ec;
-    fs::directory_iterator it(fs::path(QFile::encodeName(path).toStdString()),
+    fs::directory_iterator it(fs::path(platform::pathBytesFromText(path).toStdString()),
                               fs::directory_options::skip_permission_denied, ec);
     if (ec)
         return result;
@@ -28,7 +29,7 @@ QStringList names(const QString& path, Kind kind, const std::function<bool(const
         const std::string raw = it->path().filename().string();
         if (raw.empty() || raw.front() == '.')
             continue;
-        const QString name = QFile::decodeName(QByteArray::fromStdString(raw));
+        const QString name = platform::textFromPathBytes(QByteArray::fromStdString(raw));
         if (!accept || accept(name))
             result.push_back(name);
     }

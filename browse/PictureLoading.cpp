@@ -1,5 +1,7 @@
 #include "PictureLoading.h"
 
+#include "platform/PathText.h"
+
 #include "platform/DecoderPlugin.h"
 
 #include <QFile>
@@ -82,27 +84,10 @@ private:
 // Opens a regular file for reading without blocking on a FIFO or a device.
 bool openRegularFile(const QString& path, QFile& file, QString& error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = QStringLiteral("not a regular file");
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    if (platform::openRegularFile(path, file))
+        return true;
+    error = QStringLiteral("cannot open the file as a regular file");
+    return false;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "FileSystem.h"
 
+#include "PathText.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -13,12 +15,12 @@ namespace platform {
 
 FsPath toFsPath(const QString& path)
 {
-    return FsPath(QFile::encodeName(path).toStdString());
+    return FsPath(pathBytesFromText(path).toStdString());
 }
 
 QString displayPath(const FsPath& path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    return displayText(textFromPathBytes(QByteArray::fromStdString(path.native())));
 }
 
 QString displayName(const FsPath& path)

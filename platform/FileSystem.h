@@ -14,9 +14,8 @@ namespace platform {
 
 using FsPath = std::filesystem::path;
 
-// QString → file-system bytes and back. Qt decodes names as UTF-8 and replaces bytes that are
-// not valid UTF-8, so a QString cannot carry such a name: keep the FsPath and use the text for
-// display only.
+// Path text (see PathText.h: every byte kept) → file-system bytes, and bytes → the text to
+// show (a Shift-JIS name shown as Japanese).
 FsPath toFsPath(const QString& path);
 QString displayPath(const FsPath& path);
 QString displayName(const FsPath& path);

@@ -1,5 +1,7 @@
 #include "SpiDecoderPlugin.h"
 
+#include "PathText.h"
+
 #include "SpiInterface.h"
 
 #include <QCoreApplication>
@@ -68,7 +70,7 @@ PluginPicture SpiDecoderPlugin::preview(const QString& path, int minLongSide) co
     PluginPicture result;
     if (!available())
         return result;
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = pathBytesFromText(path);
     const auto getPreview = reinterpret_cast<SpiGetPreviewFn>(getPreview_);
 
     // A reduced preview needs the full size from the header to fit the picture as a full

@@ -1,5 +1,7 @@
 #include "Form2.h"
 
+#include "platform/PathText.h"
+
 #include "FileCommandRules.h"
 #include "PictureLoader.h"
 #include "ViewerTexts.h"
@@ -110,7 +112,7 @@ void Form2::Form_Load()
     arrange();
 
     // 6.
-    setWindowTitle(viewer::viewerTitle(shownFileName_, Picture2->size(),
+    setWindowTitle(viewer::viewerTitle(platform::displayText(shownFileName_), Picture2->size(),
                                        state_.FileManagerModeActive || state_.RenameModeActive));
     // 15.
     state_.CurrentFilePath = path;

@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 #include "browse/PageModel.h"
 #include "browse/ThumbnailPipeline.h"
+#include "platform/PathText.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
 #include "platform/fake/ScriptedDialogs.h"
@@ -10,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -396,6 +398,34 @@ TEST_F(Browsing, AFolderThatHasGoneOpensItsNearestParent)
     EXPECT_EQ(state().CurrentFolder, parent);
     EXPECT_EQ(f.Dir1Path(), parent);
     EXPECT_EQ(f.Label2->text(), QStringLiteral("0枚　　Page　1 / 1"));
+}
+
+TEST_F(Browsing, AShiftJisNamedPictureIsDrawnAndShownInJapanese)
+{
+    const QString dir = folder(QStringLiteral("archive"));
+    const QByteArray bytes = QFile::encodeName(dir) + "/\x93\xfa\x96\x7b.jpg";
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(img.save(&buffer, "JPG"));
+    }
+    FILE* f = std::fopen(bytes.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), f);
+    std::fclose(f);
+
+    Form1& form = startIn(dir);
+    ASSERT_EQ(form.File1.listCount(), 1);
+    EXPECT_EQ(form.Label1[0]->text(), QStringLiteral("日本.jpg"));
+    EXPECT_EQ(drawnRect(form.Pic[0]), QRect(0, 0, 96, 72));  // the picture, not the placeholder
+    EXPECT_EQ(state().PageFileSizes[0], float(jpeg.size()));
+    // The name the commands act on still holds the file's own bytes.
+    form.Pic_MouseDown(0, Qt::LeftButton);
+    EXPECT_EQ(platform::pathBytesFromText(page::joinPath(state().CurrentFolder, state().CurrentFileName)),
+              bytes);
 }
 
 TEST_F(Browsing, DriveNotReadyReturnsToTheSavedDrive)

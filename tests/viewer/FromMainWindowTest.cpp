@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using platform::Answer;
 
@@ -210,6 +212,47 @@ TEST_F(FromMainWindow, ViewerDeleteClosesTheViewerAndRedrawsTheMainPage)
     EXPECT_TRUE(inTrash(QStringLiteral("a.jpg")));
     EXPECT_EQ(app->state().PageFileNames[0], QStringLiteral("b.jpg"));
     testsupport::saveScreenshot(&f, QStringLiteral("main-window-after-viewer-delete"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FromMainWindow, AShiftJisNamedPictureOpensAndGoesToTheTrashByItsBytes)
+{
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QByteArray name = "\x93\xfa\x96\x7b.jpg";  // 日本.jpg in Shift-JIS
+    const QByteArray path = QFile::encodeName(album) + "/" + name;
+    QFile out;
+    {
+        FILE* f = std::fopen(path.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(out.open(f, QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&out, "JPG"));
+        out.close();
+        std::fclose(f);
+    }
+    Form1& f = start();
+    ASSERT_EQ(f.File1.listCount(), 3);
+    EXPECT_EQ(f.Label1[2]->text(), QStringLiteral("日本.jpg"));
+
+    doubleClick(f.Pic[2]);
+    ASSERT_TRUE(app->form2Exists());
+    EXPECT_EQ(app->form2().Picture2->size(), QSize(120, 90));
+    EXPECT_TRUE(app->form2().windowTitle().startsWith(QStringLiteral("日本.jpg")));
+    doubleClick(app->form2().Picture2);
+    ASSERT_TRUE(viewerClosed());
+
+    f.Pic_MouseDown(2, Qt::LeftButton);
+    dialogs.expectMessage(Answer::Ok, platform::shelltexts::deleteQuestion(QStringLiteral("日本.jpg"), false, true));
+    f.m12->trigger();
+    ASSERT_TRUE(pageDrawn());
+    struct stat st {};
+    EXPECT_NE(::stat(path.constData(), &st), 0);
+    const QByteArray trashed = QFile::encodeName(dataHome.path()) + "/Trash/files/" + name;
+    EXPECT_EQ(::stat(trashed.constData(), &st), 0);
+    EXPECT_EQ(f.File1.listCount(), 2);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// File names as text without losing a byte. Linux names are bytes; most are UTF-8, but old
+// archives from Japanese systems carry Shift-JIS names that are not. Qt decodes names as UTF-8
+// and replaces what it cannot decode, so such a file could not be opened again from its text.
+// Here every byte that is not part of valid UTF-8 becomes one of the code units U+DC80..U+DCFF
+// (which valid text never holds on its own), and turns back into the same byte.
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+namespace platform {
+
+QString textFromPathBytes(const QByteArray& bytes);
+QByteArray pathBytesFromText(const QString& text);
+
+// The text to show for a name: names that are not UTF-8 are read as Shift-JIS where they can
+// be, else the undecodable bytes show as U+FFFD.
+QString displayText(const QString& pathText);
+
+// Calls on paths held as such text.
+bool isDirectory(const QString& path);
+bool isReadableDirectory(const QString& path);
+// The size of a regular file in bytes, or -1 when it is not there or not a regular file.
+qint64 regularFileSize(const QString& path);
+// Opens a regular file for reading (never a FIFO or a device); false when it cannot.
+bool openRegularFile(const QString& path, QFile& file);
+
+} // namespace platform
