@@ -428,6 +428,42 @@ TEST_F(Browsing, AShiftJisNamedPictureIsDrawnAndShownInJapanese)
               bytes);
 }
 
+TEST_F(Browsing, ClosingDuringARenderEndsItWithoutDrawingFurther)
+{
+    const QString dir = folder(QStringLiteral("closing"));
+    for (int i = 0; i < 20; ++i)
+        writePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), {20, 20},
+                     Qt::white, "BMP");
+    Form1& f = startIn(dir);
+    int ends = 0;
+    f.endProgram = [&] { ++ends; };
+    QSemaphore release;
+    std::atomic<bool> held{false};
+    f.pipeline().setDecoder([&](const QString& path, bool, int side) {
+        if (path.endsWith(QLatin1String("p03.bmp"))) {
+            held = true;
+            release.acquire();
+        }
+        return thumbs::decodeWithImageReader(path, side);
+    });
+    QTimer closer;
+    closer.setInterval(1);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!held)
+            return;
+        closer.stop();
+        dialogs.expectMessage(platform::Answer::Ok, QStringLiteral("Kestrovフォトアルバムを終了します。"));
+        f.close();
+        release.release();
+    });
+    closer.start();
+    f.Command4_Click();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(f.rendering());
+    EXPECT_TRUE(state().PageFileNames[3].isEmpty());
+    f.pipeline().waitForDone();
+}
+
 TEST_F(Browsing, DriveNotReadyReturnsToTheSavedDrive)
 {
     const QString dir = folder(QStringLiteral("here"));
