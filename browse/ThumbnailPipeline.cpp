@@ -2,9 +2,12 @@
 
 #include "PageModel.h"
 #include "PictureLoading.h"
+#include "platform/PathText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -20,6 +23,52 @@ Decoded decodeWithImageReader(const QString& path, int minLongSide)
     d.naturalSize = p.naturalSize;
     d.ok = p.ok();
     return d;
+}
+
+qint64 DecodeBudget::acquire(qint64 bytes)
+{
+    const qint64 want = std::clamp<qint64>(bytes, 0, capacity_);
+    QMutexLocker lock(&mutex_);
+    while (used_ + want > capacity_)
+        freed_.wait(&mutex_);
+    used_ += want;
+    return want;
+}
+
+void DecodeBudget::release(qint64 reserved)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        used_ -= reserved;
+    }
+    freed_.wakeAll();
+}
+
+qint64 DecodeBudget::inUse() const
+{
+    QMutexLocker lock(&mutex_);
+    return used_;
+}
+
+qint64 estimateDecodeMemory(const QString& path, bool jpegPath)
+{
+    QFile file;
+    if (!platform::openRegularFile(path, file))
+        return 0;
+    // Only the markers up to the first scan are read.
+    const picture::JpegProbe jpeg = picture::probeJpeg(file, 0);
+    if (jpeg.isJpeg) {
+        // libjpeg's own buffers come on top of the coefficients: about as much again.
+        if (jpeg.progressive)
+            return 2 * jpeg.wholePictureBufferBytes;
+        if (jpegPath)
+            return 0;  // a reduced decode of a single-scan picture: a few rows at a time
+    }
+    if (!file.seek(0))
+        return 0;
+    QImageReader reader(&file);
+    const QSize size = reader.size();
+    return size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
 }
 
 Batch::Batch(int slotCount, int cellSize, QImage placeholder)
@@ -85,6 +134,8 @@ Pipeline::Pipeline(int threads)
     decode_ = [](const QString& path, bool, int minLongSide) {
         return decodeWithImageReader(path, minLongSide);
     };
+    estimate_ = estimateDecodeMemory;
+    budget_ = std::make_shared<DecodeBudget>(qint64(768) << 20);
 }
 
 Pipeline::~Pipeline()
@@ -126,8 +177,10 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
     for (const Job& job : jobs) {
         std::weak_ptr<Batch> weak = batch;
         DecodeFunction decode = decode_;
+        MemoryEstimate estimate = estimate_;
+        std::shared_ptr<DecodeBudget> budget = budget_;
         QImage ph = placeholder;
-        pool_.start([weak, job, decode, minLongSide, cellSize, ph] {
+        pool_.start([weak, job, decode, estimate, budget, minLongSide, cellSize, ph] {
             std::shared_ptr<Batch> b = weak.lock();
             if (!b)
                 return;
@@ -138,11 +191,14 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
                 return;
             }
             Decoded d;
+            qint64 reserved = 0;
             try {
+                reserved = budget->acquire(estimate ? estimate(job.path, job.jpegPath) : 0);
                 d = decode(job.path, job.jpegPath, minLongSide);
             } catch (...) {
                 d = Decoded{};
             }
+            budget->release(reserved);
             Thumb t = fitIntoCell(d, cellSize, ph);
             // Hand the result to the interface thread's object.
             b->deliver(job.slot, std::move(t));

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -31,6 +32,31 @@ using DecodeFunction = std::function<Decoded(const QString& path, bool jpegPath,
 // The platform loader alone, with the album's limits, scaled on reading where the format
 // allows it.
 Decoded decodeWithImageReader(const QString& path, int minLongSide);
+
+// How much memory decoding path may take at its peak, in bytes (an estimate from its header).
+using MemoryEstimate = std::function<qint64(const QString& path, bool jpegPath)>;
+
+// The memory the decodes of all workers may hold at once. A decode that would go beyond it
+// waits until others finish; one larger than the whole budget runs alone.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(qint64 bytes) : capacity_(std::max<qint64>(1, bytes)) {}
+    qint64 capacity() const { return capacity_; }
+    // Blocks until the bytes fit; returns what was reserved (to be released).
+    qint64 acquire(qint64 bytes);
+    void release(qint64 reserved);
+    qint64 inUse() const;
+
+private:
+    mutable QMutex mutex_;
+    QWaitCondition freed_;
+    qint64 capacity_;
+    qint64 used_ = 0;
+};
+
+// Header-based estimate: a multi-scan JPEG holds its whole picture's coefficients; a picture the
+// platform loader reads at full size holds its pixels; a reduced JPEG decode little.
+qint64 estimateDecodeMemory(const QString& path, bool jpegPath);
 
 struct Job {
     int slot = 0;
@@ -87,6 +113,9 @@ public:
     ~Pipeline();
 
     void setDecoder(DecodeFunction decode) { decode_ = std::move(decode); }
+    void setMemoryEstimate(MemoryEstimate estimate) { estimate_ = std::move(estimate); }
+    // Decodes wait for each other beyond this many bytes in all (default 768 MiB).
+    void setMemoryBudget(qint64 bytes) { budget_ = std::make_shared<DecodeBudget>(bytes); }
     const DecodeFunction& decoder() const { return decode_; }
     // Starts decoding the jobs; the previous batch, if any, is cancelled.
     std::shared_ptr<Batch> start(const std::vector<Job>& jobs, int cellSize, const QImage& placeholder);
@@ -100,6 +129,8 @@ public:
 private:
     QThreadPool pool_;
     DecodeFunction decode_;
+    MemoryEstimate estimate_;
+    std::shared_ptr<DecodeBudget> budget_;
     std::shared_ptr<Batch> current_;
 };
 

@@ -1,0 +1,62 @@
+#include "browse/ThumbnailPipeline.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DecodeBudget, ADecodeThatDoesNotFitWaitsForTheOthers)
+{
+    thumbs::DecodeBudget budget(100);
+    EXPECT_EQ(budget.acquire(80), 80);
+    std::atomic<bool> firstReleased{false};
+    std::atomic<bool> acquiredAfterRelease{false};
+    std::atomic<bool> acquired{false};
+    QThread* second = QThread::create([&] {
+        const qint64 got = budget.acquire(80);
+        acquiredAfterRelease = firstReleased.load();
+        acquired = true;
+        budget.release(got);
+    });
+    second->start();
+    firstReleased = true;
+    budget.release(80);
+    ASSERT_TRUE(second->wait(10000));
+    delete second;
+    EXPECT_TRUE(acquired);
+    EXPECT_TRUE(acquiredAfterRelease);
+    EXPECT_EQ(budget.inUse(), 0);
+    // One larger than the whole budget runs alone instead of never.
+    EXPECT_EQ(budget.acquire(500), 100);
+    budget.release(100);
+}
+
+TEST(DecodeBudget, EstimatesFromTheHeader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage img(800, 600, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    const QString baseline = dir.filePath("baseline.jpg");
+    const QString progressive = dir.filePath("progressive.jpg");
+    const QString bmp = dir.filePath("picture.bmp");
+    ASSERT_TRUE(img.save(baseline, "JPG"));
+    QImageWriter w(progressive, "jpeg");
+    w.setProgressiveScanWrite(true);
+    ASSERT_TRUE(w.write(img));
+    ASSERT_TRUE(img.save(bmp, "BMP"));
+
+    EXPECT_EQ(thumbs::estimateDecodeMemory(baseline, true), 0);
+    // The coefficients of the whole picture: 800 x 600 in three components, 2 bytes each at least.
+    EXPECT_GE(thumbs::estimateDecodeMemory(progressive, true), qint64(800) * 600 * 2);
+    EXPECT_EQ(thumbs::estimateDecodeMemory(bmp, false), qint64(800) * 600 * 4);
+    // A JPEG the platform loader reads at full size holds its pixels.
+    EXPECT_EQ(thumbs::estimateDecodeMemory(baseline, false), qint64(800) * 600 * 4);
+    EXPECT_EQ(thumbs::estimateDecodeMemory(dir.filePath("missing.jpg"), true), 0);
+}
+
+} // namespace
