@@ -192,7 +192,9 @@ void Form1::setDir1Path(const QString& path)
         Drive1->setCurrentIndex(d);
         Drive1->blockSignals(false);
     }
-    refreshDir1();
+    // A render reads the folder list again itself; without one the list is brought up to date here.
+    if (state_.SuppressDirChange)
+        refreshDir1();
     Dir1_Change();
 }
 
@@ -282,7 +284,7 @@ void Form1::List1_DblClick(int row)
 
 QWidget* Form1::controlByName(const QString& name) const
 {
-    return Picture4->findChild<QWidget*>(name);
+    return controls_.value(name);
 }
 
 void Form1::setCaptionBackground(int index, const QColor& color)
@@ -336,8 +338,6 @@ void Form1::RenderPage()
     for (const QString& name : availability::decidedControls())
         if (QWidget* w = controlByName(name))
             w->setEnabled(false);
-    Drive1->setEnabled(false);
-    Dir1->setEnabled(false);
     Command40->setEnabled(true);
     // 6.
     Label6->setText(QStringLiteral(" "));
@@ -371,9 +371,10 @@ void Form1::RenderPage()
 
     // 12. Decode ahead on the workers; draw each slot as its picture arrives.
     std::vector<thumbs::Job> jobs;
+    QStringList names;
     for (int slot = 0; slot <= lastSlot; ++slot) {
-        const QString name = File1.list(page::fileIndex(state_.CurrentPage, slot));
-        const QString path = page::joinPath(state_.CurrentFolder, name);
+        names << File1.list(page::fileIndex(state_.CurrentPage, slot));
+        const QString path = page::joinPath(state_.CurrentFolder, names.back());
         jobs.push_back({slot, path, page::takesJpegDecoder(path)});
     }
     std::shared_ptr<thumbs::Batch> batch = pipeline_->start(jobs, S, Picture2[1]);
@@ -382,7 +383,7 @@ void Form1::RenderPage()
     for (state_.RenderSlot = 0; state_.RenderSlot <= lastSlot; ++state_.RenderSlot) {
         const int slot = state_.RenderSlot;
         const thumbs::Job& job = jobs[std::size_t(slot)];
-        const QString name = File1.list(page::fileIndex(state_.CurrentPage, slot));
+        const QString& name = names[slot];
         state_.CurrentFilePath = job.path;
         const bool arrived = batch->waitFor(slot, [&] {
             return generation != renderGeneration_ || ending_;
@@ -456,8 +457,6 @@ void Form1::RenderPage()
     for (const QString& name : availability::decidedControls())
         if (QWidget* w = controlByName(name))
             w->setEnabled(result.enabled.contains(name));
-    Drive1->setEnabled(true);
-    Dir1->setEnabled(true);
     if (result.siblingIndexSet)
         state_.SiblingIndex = result.siblingIndex;
     if (result.menuFolderIndexSet)

@@ -7,7 +7,7 @@
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
-#include "browse/PictureLoading.h"
+#include "wizard/WizardList.h"
 #include "browse/ThumbnailPipeline.h"
 
 #include <QApplication>
@@ -36,11 +36,6 @@ PictureButton* makeButton(const char* name, QWidget* parent)
 
 } // namespace
 
-QString mainWindowCaption()
-{
-    return texts::mainCaption();
-}
-
 Form1::Form1(SharedState& state, const platform::Services& services, QWidget* parent)
     : QWidget(parent), state_(state), services_(services)
 {
@@ -51,15 +46,7 @@ Form1::Form1(SharedState& state, const platform::Services& services, QWidget* pa
     pipeline_ = std::make_unique<thumbs::Pipeline>();
     // JPEG thumbnails through the plug-in's reduced-scale decode, everything else (and a JPEG
     // the plug-in cannot read) through the platform loader, scaled on reading where it can.
-    const platform::DecoderPlugin* plugin = services_.decoder;
-    pipeline_->setDecoder([plugin](const QString& path, bool jpegPath, int minLongSide) {
-        const picture::Decoded d = picture::decodePicture(path, jpegPath ? plugin : nullptr, minLongSide);
-        thumbs::Decoded t;
-        t.image = d.image;
-        t.naturalSize = d.naturalSize;
-        t.ok = d.ok();
-        return t;
-    });
+    pipeline_->setPlugin(services_.decoder);
     createControls();
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -139,7 +126,7 @@ void Form1::createControls()
     Command3 = makeButton("Command3", Picture4);
     Command8 = makeButton("Command8", Picture4);
     Command9 = makeButton("Command9", Picture4);
-    Label3 = new QLabel(texts::wizardCounter(0), Picture4);
+    Label3 = new QLabel(WizardList::counterText(0), Picture4);
     Label3->setObjectName(QStringLiteral("Label3"));
     Command6 = makeButton("Command6", Picture4);
 
@@ -160,6 +147,9 @@ void Form1::createControls()
     Command7 = makeButton("Command7", Picture4);
     Command44 = makeButton("Command44", Picture4);
 
+    for (QWidget* w : Picture4->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty())
+            controls_.insert(w->objectName(), w);
     for (const layout::SideControl& c : layout::sideColumn()) {
         QWidget* w = sideControl(QString::fromLatin1(c.name));
         w->setGeometry(0, c.top, c.width, c.height);
@@ -173,6 +163,8 @@ void Form1::createControls()
     Frame4->setObjectName(QStringLiteral("Frame4"));
     Frame4->setGeometry(0, 8, 129, 481);
     Frame4->hide();
+    controls_.insert(Frame2->objectName(), Frame2);
+    controls_.insert(Frame4->objectName(), Frame4);
 
     // Hidden auxiliaries.
     File1.setPath(QDir::currentPath());
@@ -230,8 +222,8 @@ void Form1::createControls()
 
 QWidget* Form1::sideControl(const QString& name) const
 {
-    QWidget* w = Picture4->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-    return w;
+    QWidget* w = controls_.value(name);
+    return w && w->parentWidget() == Picture4 ? w : nullptr;
 }
 
 QSize Form1::screenSize() const

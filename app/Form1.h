@@ -192,6 +192,7 @@ private:
     layout::Result layout_;
     bool ending_ = false;
     bool wasMinimized_ = false;
+    QHash<QString, QWidget*> controls_;   // the page area's named controls
     QString dir1Path_;
     QHash<QString, QString> driveFolders_;   // each drive's own current folder
     std::unique_ptr<thumbs::Pipeline> pipeline_;
@@ -200,6 +201,3 @@ private:
     int renderGeneration_ = 0;
     int renderDepth_ = 0;
 };
-
-// The window caption of browsing mode.
-QString mainWindowCaption();

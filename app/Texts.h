@@ -11,10 +11,6 @@ inline QString mainCaption()
 }
 inline QString exitQuestion() { return QStringLiteral("Kestrovフォトアルバムを終了します。"); }
 inline QString exitTitle() { return QStringLiteral("終了確認"); }
-inline QString wizardCounter(int count)
-{
-    return QStringLiteral("↑選択済画像数 %1/20").arg(count);
-}
 inline QString folderManagerCaption() { return QStringLiteral("フォルダマネージャ"); }
 inline QString fileTypeCaption() { return QStringLiteral("【画像ファイル】"); }
 inline QString fileManagerCaption() { return QStringLiteral("ファイルマネージャ"); }

@@ -43,11 +43,6 @@ struct CompiledPattern {
 
 } // namespace
 
-bool FileList::matches(const QString& name, const QString& pattern)
-{
-    return CompiledPattern(pattern).matches(name);
-}
-
 void FileList::refresh()
 {
     const CompiledPattern compiled(pattern_);

@@ -19,9 +19,6 @@ public:
     QString list(int index) const { return names_.value(index); }
     const QStringList& names() const { return names_; }
 
-    // Whether a file name matches one of the patterns, ignoring case.
-    static bool matches(const QString& name, const QString& pattern);
-
 private:
     QString path_;
     QString pattern_ = QStringLiteral("*.*");

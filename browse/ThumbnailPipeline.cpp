@@ -14,15 +14,29 @@
 
 namespace thumbs {
 
-Decoded decodeWithImageReader(const QString& path, int minLongSide)
+namespace {
+
+Decoded fromLoader(const picture::Decoded& p)
 {
-    // The platform loader with the album's limits: regular files only, bounded allocation.
-    const picture::Decoded p = picture::readWithPlatformLoader(path, minLongSide);
     Decoded d;
     d.image = p.image;
     d.naturalSize = p.naturalSize;
     d.ok = p.ok();
     return d;
+}
+
+} // namespace
+
+Decoded decodeWithImageReader(const QString& path, int minLongSide)
+{
+    // The platform loader with the album's limits: regular files only, bounded allocation.
+    return fromLoader(picture::readWithPlatformLoader(path, minLongSide));
+}
+
+Decoded decodeWithPlugin(const QString& path, bool jpegPath, int minLongSide,
+                         const platform::DecoderPlugin* plugin)
+{
+    return fromLoader(picture::decodePicture(path, jpegPath ? plugin : nullptr, minLongSide));
 }
 
 qint64 DecodeBudget::acquire(qint64 bytes)
@@ -131,11 +145,16 @@ bool Batch::waitFor(int slot, const std::function<bool()>& abandon)
 Pipeline::Pipeline(int threads)
 {
     pool_.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount()));
-    decode_ = [](const QString& path, bool, int minLongSide) {
-        return decodeWithImageReader(path, minLongSide);
-    };
+    setPlugin(nullptr);
     estimate_ = estimateDecodeMemory;
     budget_ = std::make_shared<DecodeBudget>(qint64(768) << 20);
+}
+
+void Pipeline::setPlugin(const platform::DecoderPlugin* plugin)
+{
+    decode_ = [plugin](const QString& path, bool jpegPath, int minLongSide) {
+        return decodeWithPlugin(path, jpegPath, minLongSide, plugin);
+    };
 }
 
 Pipeline::~Pipeline()

@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+class DecoderPlugin;
+}
+
 namespace thumbs {
 
 // What a decoder gives for one file: a picture (possibly smaller than the file's, from a
@@ -32,6 +36,11 @@ using DecodeFunction = std::function<Decoded(const QString& path, bool jpegPath,
 // The platform loader alone, with the album's limits, scaled on reading where the format
 // allows it.
 Decoded decodeWithImageReader(const QString& path, int minLongSide);
+
+// The album's rule: a JPEG path through the plug-in first (when there is one), then the
+// platform loader.
+Decoded decodeWithPlugin(const QString& path, bool jpegPath, int minLongSide,
+                         const platform::DecoderPlugin* plugin);
 
 // How much memory decoding path may take at its peak, in bytes (an estimate from its header).
 using MemoryEstimate = std::function<qint64(const QString& path, bool jpegPath)>;
@@ -113,6 +122,8 @@ public:
     ~Pipeline();
 
     void setDecoder(DecodeFunction decode) { decode_ = std::move(decode); }
+    // Decodes with decodeWithPlugin (the default, with no plug-in: the platform loader alone).
+    void setPlugin(const platform::DecoderPlugin* plugin);
     void setMemoryEstimate(MemoryEstimate estimate) { estimate_ = std::move(estimate); }
     // Decodes wait for each other beyond this many bytes in all (default 768 MiB).
     void setMemoryBudget(qint64 bytes) { budget_ = std::make_shared<DecodeBudget>(bytes); }

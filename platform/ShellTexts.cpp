@@ -51,18 +51,7 @@ QString mergeQuestion(const QString& name, bool copy)
 
 QString errorTitle(Verb verb)
 {
-    switch (verb) {
-    case Verb::Move:
-        return QStringLiteral("ファイルの移動エラー");
-    case Verb::Copy:
-        return QStringLiteral("ファイルのコピーエラー");
-    case Verb::Delete:
-    case Verb::Trash:
-        return QStringLiteral("ファイルの削除エラー");
-    case Verb::Rename:
-        return QStringLiteral("名前の変更エラー");
-    }
-    return {};
+    return progressTitle(verb) + QStringLiteral("エラー");
 }
 
 QString errorText(Verb verb, const QString& name, const QString& reason)

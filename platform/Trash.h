@@ -1,5 +1,5 @@
 #pragma once
-// The desktop trash after the freedesktop.org Trash specification: the home trash under
+// The desktop trash as freedesktop.org desktops keep it: the home trash under
 // $XDG_DATA_HOME/Trash for files on the home trash's file system, a volume's own
 // $topdir/.Trash/$uid or $topdir/.Trash-$uid for the others. The info file is written first
 // (created exclusively and flushed), then the item is renamed into files/; when either step

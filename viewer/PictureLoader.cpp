@@ -1,24 +1,14 @@
 #include "PictureLoader.h"
 
-#include "platform/PathText.h"
-
-#include <QFile>
-#include <QImageReader>
+#include "browse/PictureLoading.h"
 
 namespace viewer {
 
 QImage loadPicture(const QString& path)
 {
-    QFile file;
-    if (!platform::openRegularFile(path, file))
-        return {};
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    // The album's platform loader: regular files only, its allocation and scan limits, the
+    // format decided from the content.
+    return picture::readWithPlatformLoader(path).image;
 }
 
 } // namespace viewer

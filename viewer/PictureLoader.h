@@ -8,8 +8,8 @@
 namespace viewer {
 
 // The picture, or a null image when the file cannot be read or decoded. Decoding stays within
-// Qt's allocation limit for one image (256 MB by default), so a hostile header cannot make
-// the loader take all memory.
+// the album's limits for the platform loader, so a hostile header cannot make the loader take
+// all memory.
 QImage loadPicture(const QString& path);
 
 } // namespace viewer
