@@ -1,7 +1,7 @@
 #pragma once
 // One run of the album: the shared state, the outside services and the windows.
 
-#include "SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Services.h"
 #include "wizard/WizardList.h"
 

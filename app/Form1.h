@@ -3,7 +3,7 @@
 // commands.
 
 #include "Layout.h"
-#include "SharedState.h"
+#include "state/SharedState.h"
 #include "browse/FileList.h"
 #include "browse/FolderList.h"
 #include "platform/Services.h"

@@ -5,7 +5,7 @@
 #include "FileCommandRules.h"
 #include "PictureLoader.h"
 #include "ViewerTexts.h"
-#include "app/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/DisplaySettings.h"
 #include "resources/PictureBox.h"
 

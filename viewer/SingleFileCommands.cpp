@@ -1,7 +1,7 @@
 #include "SingleFileCommands.h"
 
 #include "ViewerTexts.h"
-#include "app/SharedState.h"
+#include "state/SharedState.h"
 #include "browse/FileList.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"

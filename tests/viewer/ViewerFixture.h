@@ -1,7 +1,7 @@
 #pragma once
 // A viewer opened on real picture files in a temporary folder, with scripted services.
 
-#include "app/SharedState.h"
+#include "state/SharedState.h"
 #include "browse/FileList.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeDisplaySettings.h"
