@@ -4,6 +4,7 @@
 #include "Form1.h"
 
 #include "browse/Availability.h"
+#include "browse/PageDrawing.h"
 #include "browse/PageModel.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/Dialogs.h"
@@ -264,11 +265,7 @@ void Form1::Command4_Click()
 
 void Form1::Command40_Click()
 {
-    state_.RenderSlot = -1;
-    if (currentBatch_) {
-        currentBatch_->cancel();
-        currentBatch_->wake();
-    }
+    drawing_->stop();
 }
 
 void Form1::List1_DblClick(int row)
@@ -287,13 +284,9 @@ QWidget* Form1::controlByName(const QString& name) const
     return controls_.value(name);
 }
 
-void Form1::setCaptionBackground(int index, const QColor& color)
+bool Form1::rendering() const
 {
-    QLabel* label = Label1[std::size_t(index)];
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, color);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(pal);
+    return drawing_->rendering();
 }
 
 void Form1::drawProgress(int slot, int lastSlot)
@@ -310,12 +303,7 @@ void Form1::drawProgress(int slot, int lastSlot)
 
 void Form1::RenderPage()
 {
-    const int generation = ++renderGeneration_;
-    ++renderDepth_;
-    struct DepthGuard {
-        int& depth;
-        ~DepthGuard() { --depth; }
-    } depthGuard{renderDepth_};
+    const browse::PageDrawing::Render render(*drawing_);
 
     // 1. Stop the album-index button's blinking.
     Timer1->stop();
@@ -352,76 +340,25 @@ void Form1::RenderPage()
     if (pageListsChanged)
         pageListsChanged(items);
     // 8.
-    for (int i = 0; i < 20; ++i) {
-        Pic[std::size_t(i)]->cls();
-        Label1[std::size_t(i)]->setText(QStringLiteral(" "));
-        Pic[std::size_t(i)]->unsetCursor();
-        setCaptionBackground(i, Qt::white);
-        state_.PageFileNames[std::size_t(i)].clear();
-        state_.PageFileSizes[std::size_t(i)] = 0;
-    }
+    drawing_->clearSlots();
     // 9.
     Label2->setText(page::countCaption(n, state_.CurrentPage, state_.PageCount));
     // 10. A folder reads with a trailing separator only at the root while drawing.
     state_.CurrentFolder = File1.path();
     Label6->setText(platform::displayText(state_.CurrentFolder));
-    // 11.
-    const int lastSlot = model.lastSlot;
-    const int S = state_.ThumbCellSize;
-
-    // 12. Decode ahead on the workers; draw each slot as its picture arrives.
-    std::vector<thumbs::Job> jobs;
-    QStringList names;
-    for (int slot = 0; slot <= lastSlot; ++slot) {
-        names << File1.list(page::fileIndex(state_.CurrentPage, slot));
-        const QString path = page::joinPath(state_.CurrentFolder, names.back());
-        jobs.push_back({slot, path, page::takesJpegDecoder(path)});
-    }
-    std::shared_ptr<thumbs::Batch> batch = pipeline_->start(jobs, S, Picture2[1]);
-    currentBatch_ = batch;
-    bool superseded = false;
-    for (state_.RenderSlot = 0; state_.RenderSlot <= lastSlot; ++state_.RenderSlot) {
-        const int slot = state_.RenderSlot;
-        const thumbs::Job& job = jobs[std::size_t(slot)];
-        const QString& name = names[slot];
-        state_.CurrentFilePath = job.path;
-        const bool arrived = batch->waitFor(slot, [&] {
-            return generation != renderGeneration_ || ending_;
-        });
-        if (generation != renderGeneration_ || ending_) {
-            superseded = true;
-            break;
-        }
-        if (!arrived)
-            break;
-        const thumbs::Thumb thumb = batch->take(slot);
-        if (thumb.skipped)
-            break;
-        PictureBox* cell = Pic[std::size_t(slot)];
-        if (!thumb.image.isNull()) {
-            QPainter p(&cell->image());
-            p.drawImage(0, 0, thumb.image);
-        }
-        cell->refresh();
-        state_.PageFileNames[std::size_t(slot)] = name;
-        const qint64 bytes = platform::regularFileSize(job.path);
-        state_.PageFileSizes[std::size_t(slot)] = bytes > 0 ? float(bytes) : 0.0f;
-        Label1[std::size_t(slot)]->setText(platform::displayText(name));
-        drawProgress(slot, lastSlot);
-        cell->setCursor(Image1Cursor);
-        // Let the stop button, the scroll bar and the window act.
-        QCoreApplication::processEvents();
-        if (generation != renderGeneration_ || ending_) {
-            superseded = true;
-            break;
-        }
-        if (state_.RenderSlot == -1)
-            break;
-    }
-    batch->cancel();
-    if (superseded)
+    // Decode ahead on the workers; draw each slot as its picture arrives.
+    browse::PageDrawing::Request request;
+    request.folder = state_.CurrentFolder;
+    for (int slot = 0; slot <= model.lastSlot; ++slot)
+        request.names << File1.list(page::fileIndex(state_.CurrentPage, slot));
+    request.rule = browse::DecoderRule::Browsing;
+    request.placeholder = Picture2[1];
+    request.slotDrawn = [this, &model](int slot) {
+        drawProgress(slot, model.lastSlot);
+        Pic[std::size_t(slot)]->setCursor(Image1Cursor);
+    };
+    if (drawing_->drawSlots(render, request) == browse::PageDrawing::End::Superseded)
         return;  // a newer render has finished the page
-    currentBatch_.reset();
     // 13.
     Picture5->cls();
     // 14.
@@ -485,7 +422,7 @@ void Form1::Pic_MouseDown(int index, Qt::MouseButton)
     state_.CurrentFileName = state_.PageFileNames[std::size_t(index)];
     const page::Model model = page::compute(File1.listCount(), state_.CurrentPage);
     for (int k = 0; k <= model.lastSlot && k < 20; ++k)
-        setCaptionBackground(k, k == index ? QColor(255, 255, 0) : QColor(255, 255, 255));
+        drawing_->setCaptionBackground(k, k == index ? QColor(255, 255, 0) : QColor(255, 255, 255));
     if (page::ownName(state_.CurrentFolder).compare(QLatin1String("menu"), Qt::CaseInsensitive) == 0) {
         state_.MenuBlinkPhase = true;
         Timer1->start();

@@ -8,6 +8,7 @@
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
 #include "wizard/WizardList.h"
+#include "browse/PageDrawing.h"
 #include "browse/ThumbnailPipeline.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ Form1::Form1(SharedState& state, const platform::Services& services, QWidget* pa
     // the plug-in cannot read) through the platform loader, scaled on reading where it can.
     pipeline_->setPlugin(services_.decoder);
     createControls();
+    drawing_ = std::make_unique<browse::PageDrawing>(state_, *pipeline_, Pic, Label1);
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             w->hide();
@@ -369,8 +371,7 @@ void Form1::Form_QueryUnload(bool& cancel, int /*unloadMode*/)
     if (state_.DisplayModeChanged && services_.display)
         services_.display->changeDynamic(state_.SavedDisplayMode);
     ending_ = true;
-    if (currentBatch_)
-        currentBatch_->wake();
+    drawing_->endAll();
     if (endProgram)
         endProgram();
 }

@@ -29,7 +29,9 @@ class QMenu;
 class QAction;
 namespace thumbs {
 class Pipeline;
-class Batch;
+}
+namespace browse {
+class PageDrawing;
 }
 
 class Form1 : public QWidget {
@@ -73,7 +75,9 @@ public:
     // Decoding of thumbnails; tests and the benchmark replace the decoder.
     thumbs::Pipeline& pipeline() { return *pipeline_; }
     // Whether a render is running.
-    bool rendering() const { return renderDepth_ > 0; }
+    bool rendering() const;
+    // The drawing of the page's slots, shared with the renderers of the modes.
+    browse::PageDrawing& pageDrawing() { return *drawing_; }
     // Opens the viewer on CurrentFileName; installed by the viewer.
     std::function<void()> showViewer;
     // The page lists of the file-manager and rename panels get the same items as List1.
@@ -181,7 +185,6 @@ private:
     void refreshDir1();
     void refreshDrives();
     QWidget* controlByName(const QString& name) const;
-    void setCaptionBackground(int index, const QColor& color);
     void drawProgress(int slot, int lastSlot);
     void picture4_MouseDown(int y);
     void picture4_MouseMove(int y);
@@ -196,8 +199,6 @@ private:
     QString dir1Path_;
     QHash<QString, QString> driveFolders_;   // each drive's own current folder
     std::unique_ptr<thumbs::Pipeline> pipeline_;
-    std::shared_ptr<thumbs::Batch> currentBatch_;
+    std::unique_ptr<browse::PageDrawing> drawing_;
     int subfolderCount_ = 0;
-    int renderGeneration_ = 0;
-    int renderDepth_ = 0;
 };

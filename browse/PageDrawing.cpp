@@ -1,0 +1,171 @@
+#include "PageDrawing.h"
+
+#include "PageModel.h"
+#include "ThumbnailPipeline.h"
+#include "platform/PathText.h"
+#include "resources/PictureBox.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+
+namespace browse {
+
+namespace {
+
+QString lastThree(const QString& path)
+{
+    return path.right(3);
+}
+
+} // namespace
+
+bool showsDocumentIcon(const QString& path, DecoderRule rule)
+{
+    if (rule != DecoderRule::ByExtensionWithIcon)
+        return false;
+    const QString ext = lastThree(path);
+    for (const char* known : {"jpg", "bmp", "gif"})
+        if (ext.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+bool takesPluginDecoder(const QString& path, DecoderRule rule)
+{
+    if (rule == DecoderRule::Browsing)
+        return page::takesJpegDecoder(path);
+    return lastThree(path).compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0;
+}
+
+PageDrawing::PageDrawing(SharedState& state, thumbs::Pipeline& pipeline,
+                         const std::array<PictureBox*, 20>& cells, const std::array<QLabel*, 20>& captions)
+    : state_(state), pipeline_(pipeline), cells_(cells), captions_(captions)
+{
+}
+
+PageDrawing::~PageDrawing() = default;
+
+PageDrawing::Render::Render(PageDrawing& drawing) : drawing_(drawing), generation_(++drawing.generation_)
+{
+    ++drawing_.depth_;
+}
+
+PageDrawing::Render::~Render()
+{
+    --drawing_.depth_;
+}
+
+void PageDrawing::setCaptionBackground(int slot, const QColor& color)
+{
+    QLabel* label = captions_[std::size_t(slot)];
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, color);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+}
+
+void PageDrawing::clearSlots()
+{
+    for (int i = 0; i < 20; ++i) {
+        cells_[std::size_t(i)]->cls();
+        captions_[std::size_t(i)]->setText(QStringLiteral(" "));
+        cells_[std::size_t(i)]->unsetCursor();
+        setCaptionBackground(i, Qt::white);
+        state_.PageFileNames[std::size_t(i)].clear();
+        state_.PageFileSizes[std::size_t(i)] = 0;
+    }
+}
+
+PageDrawing::End PageDrawing::drawSlots(const Render& render, const Request& request)
+{
+    const int generation = render.generation();
+    const int lastSlot = std::min(int(request.names.size()), 20) - 1;
+    const int S = state_.ThumbCellSize;
+    auto superseded = [&] { return generation != generation_ || ending_; };
+
+    std::vector<QString> paths;
+    std::vector<bool> icon;
+    std::vector<thumbs::Job> jobs;
+    for (int slot = 0; slot <= lastSlot; ++slot) {
+        paths.push_back(page::joinPath(request.folder, request.names[slot]));
+        icon.push_back(showsDocumentIcon(paths.back(), request.rule));
+        if (!icon.back())
+            jobs.push_back({slot, paths.back(), takesPluginDecoder(paths.back(), request.rule)});
+    }
+    std::shared_ptr<thumbs::Batch> batch = pipeline_.start(jobs, S, request.placeholder);
+    currentBatch_ = batch;
+    bool gaveUp = false;
+    bool stopped = false;
+    for (state_.RenderSlot = 0; state_.RenderSlot <= lastSlot; ++state_.RenderSlot) {
+        const int slot = state_.RenderSlot;
+        const QString& name = request.names[slot];
+        state_.CurrentFilePath = paths[std::size_t(slot)];
+        thumbs::Thumb thumb;
+        if (icon[std::size_t(slot)]) {
+            // The stored icon is fitted like any picture; it needs no worker.
+            thumbs::Decoded stored{request.documentIcon, request.documentIcon.size(), true};
+            thumb = thumbs::Pipeline::fitIntoCell(stored, S, request.placeholder);
+        } else {
+            const bool arrived = batch->waitFor(slot, superseded);
+            if (superseded()) {
+                gaveUp = true;
+                break;
+            }
+            if (!arrived) {
+                stopped = true;
+                break;
+            }
+            thumb = batch->take(slot);
+            if (thumb.skipped) {
+                stopped = true;
+                break;
+            }
+        }
+        PictureBox* cell = cells_[std::size_t(slot)];
+        if (!thumb.image.isNull()) {
+            QPainter p(&cell->image());
+            p.drawImage(0, 0, thumb.image);
+        }
+        cell->refresh();
+        state_.PageFileNames[std::size_t(slot)] = name;
+        const qint64 bytes = platform::regularFileSize(paths[std::size_t(slot)]);
+        state_.PageFileSizes[std::size_t(slot)] = bytes > 0 ? float(bytes) : 0.0f;
+        captions_[std::size_t(slot)]->setText(platform::displayText(name));
+        if (request.slotDrawn)
+            request.slotDrawn(slot);
+        // Let the stop button, the scroll bar and the window act.
+        QCoreApplication::processEvents();
+        if (superseded()) {
+            gaveUp = true;
+            break;
+        }
+        if (state_.RenderSlot == -1) {
+            stopped = true;
+            break;
+        }
+    }
+    batch->cancel();
+    if (gaveUp)
+        return End::Superseded;  // a newer render has finished the page
+    currentBatch_.reset();
+    return stopped ? End::Stopped : End::Complete;
+}
+
+void PageDrawing::stop()
+{
+    state_.RenderSlot = -1;
+    if (currentBatch_) {
+        currentBatch_->cancel();
+        currentBatch_->wake();
+    }
+}
+
+void PageDrawing::endAll()
+{
+    ending_ = true;
+    if (currentBatch_)
+        currentBatch_->wake();
+}
+
+} // namespace browse
