@@ -3,6 +3,7 @@
 #include "Texts.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplaySettings.h"
+#include "platform/PathText.h"
 #include "resources/Faces.h"
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
@@ -169,11 +170,11 @@ void Form1::createControls()
     controls_.insert(Frame4->objectName(), Frame4);
 
     // Hidden auxiliaries.
-    File1.setPath(QDir::currentPath());
+    File1.setPath(platform::currentFolder());
     File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
-    File2.setPath(QDir::currentPath());
+    File2.setPath(platform::currentFolder());
     File2.setPattern(QStringLiteral("*.bmp;*.jpg;*.gif"));
-    Dir2.setPath(QDir::currentPath());
+    Dir2.setPath(platform::currentFolder());
     List11 = new QListWidget(this);
     List2 = new QListWidget(this);
     List3 = new QListWidget(this);
@@ -215,7 +216,7 @@ void Form1::createControls()
     m13 = item("m13", QStringLiteral("プロパティ(&R)"));
     m14 = item("m14", QStringLiteral("画像を設定印刷ウイザードへ送る"));
 
-    dir1Path_ = QDir::currentPath();
+    dir1Path_ = platform::currentFolder();
     refreshDrives();
     driveFolders_[driveOf(dir1Path_)] = dir1Path_;
     refreshDir1();

@@ -1,7 +1,9 @@
 #include "Application.h"
+#include "CommandLine.h"
 
 #include "platform/DesktopShell.h"
 #include "platform/LinuxDrives.h"
+#include "platform/PathText.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtDialogs.h"
@@ -12,8 +14,27 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <unistd.h>
+
 int main(int argc, char** argv)
 {
+    QList<QByteArray> args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QByteArray(argv[i]));
+    cmdline::StartRequest start = cmdline::parse(args, platform::currentFolder());
+    if (start.kind == cmdline::StartRequest::Help || start.kind == cmdline::StartRequest::Version) {
+        const bool japanese = cmdline::japaneseLocale();
+        const QString text = start.kind == cmdline::StartRequest::Help ? cmdline::helpText(japanese)
+                                                                        : cmdline::versionText(japanese);
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    // The album starts in the process's current folder, so a folder asked for becomes it.
+    if ((start.kind == cmdline::StartRequest::Folder || start.kind == cmdline::StartRequest::Picture)
+        && ::chdir(platform::pathBytesFromText(start.folder).constData()) != 0)
+        start.kind = cmdline::StartRequest::Unusable;
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrov-album"));
     fonts::installJapaneseFonts();
@@ -21,7 +42,7 @@ int main(int argc, char** argv)
     platform::QtDialogs dialogs;
     platform::ScreenDisplaySettings display;
     platform::LinuxDrives drives;
-    platform::SpiDecoderPlugin decoder;   // ifjpeg.spi beside the program
+    platform::SpiDecoderPlugin decoder;   // ifjpeg.spi beside the program or installed
     picture::configurePlatformLoader();
     platform::Services services;
     services.decoder = &decoder;
@@ -34,6 +55,10 @@ int main(int argc, char** argv)
     services.shell = &shell;
     services.fileDialogs = &fileDialogs;
     services.launcher = &launcher;
+
+    if (start.kind == cmdline::StartRequest::Unusable)
+        dialogs.message(nullptr, platform::errorMessage(cmdline::unusablePathMessage(start.given),
+                                                        cmdline::unusablePathTitle()));
 
     Application app(services);
     app.StartUp();

@@ -26,5 +26,7 @@ bool isReadableDirectory(const QString& path);
 qint64 regularFileSize(const QString& path);
 // Opens a regular file for reading (never a FIFO or a device); false when it cannot.
 bool openRegularFile(const QString& path, QFile& file);
+// The process's current folder as such text (QDir::currentPath() loses bytes that are not UTF-8).
+QString currentFolder();
 
 } // namespace platform

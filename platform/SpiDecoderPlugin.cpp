@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -28,6 +29,18 @@ struct Block {
 QString SpiDecoderPlugin::besideProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/ifjpeg.spi");
+}
+
+QString SpiDecoderPlugin::locate(const QString& programFolder)
+{
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    const QString beside = folder + QStringLiteral("/ifjpeg.spi");
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString installed = folder + QStringLiteral("/../lib/kestrov-album/ifjpeg.spi");
+    if (QFileInfo(installed).isFile())
+        return QFileInfo(installed).canonicalFilePath();
+    return beside;
 }
 
 SpiDecoderPlugin::SpiDecoderPlugin(QString libraryPath) : path_(std::move(libraryPath)) {}

@@ -11,8 +11,12 @@ class SpiDecoderPlugin final : public DecoderPlugin {
 public:
     // The plug-in file beside the running program: <folder of the executable>/ifjpeg.spi.
     static QString besideProgram();
+    // Where the program finds its plug-in: beside itself (the build folder), else in the
+    // installed library folder <prefix>/lib/kestrov-album/ifjpeg.spi; the first that exists.
+    // programFolder is the folder of the running program unless given.
+    static QString locate(const QString& programFolder = {});
 
-    explicit SpiDecoderPlugin(QString libraryPath = besideProgram());
+    explicit SpiDecoderPlugin(QString libraryPath = locate());
     // Unloads the library; no decode may be running then.
     ~SpiDecoderPlugin() override;
     SpiDecoderPlugin(const SpiDecoderPlugin&) = delete;

@@ -4,7 +4,8 @@ set -eu
 
 PACKAGES="
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev
+  desktop-file-utils appstream
   libjpeg62-turbo-dev libturbojpeg0-dev
   libgtest-dev googletest
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig

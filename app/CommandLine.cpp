@@ -1,0 +1,144 @@
+#include "CommandLine.h"
+
+#include "platform/PathText.h"
+
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cmdline {
+
+namespace {
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Folds "." and ".." and repeated separators of an absolute path text, as the shell would show
+// it; the bytes of every name are kept.
+QString tidied(const QString& absolute)
+{
+    QStringList kept;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        kept.append(part);
+    }
+    return QLatin1Char('/') + kept.join(QLatin1Char('/'));
+}
+
+bool readableFile(const QByteArray& path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.constData(), R_OK) == 0;
+}
+
+} // namespace
+
+StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder)
+{
+    StartRequest r;
+    for (const QByteArray& a : args) {
+        if (a == "--help" || a == "-h") {
+            r.kind = StartRequest::Help;
+            return r;
+        }
+        if (a == "--version" || a == "-V") {
+            r.kind = StartRequest::Version;
+            return r;
+        }
+    }
+    const QByteArray* first = nullptr;
+    for (const QByteArray& a : args) {
+        if (!a.isEmpty() && !(a.startsWith('-') && a.size() > 1)) {
+            first = &a;
+            break;
+        }
+    }
+    if (!first)
+        return r;
+
+    const QString given = platform::textFromPathBytes(*first);
+    r.given = given;
+    const QString path = tidied(given.startsWith(QLatin1Char('/')) ? given : joined(workingFolder, given));
+    const QByteArray bytes = platform::pathBytesFromText(path);
+    if (platform::isReadableDirectory(path)) {
+        r.kind = StartRequest::Folder;
+        r.folder = path;
+        return r;
+    }
+    if (readableFile(bytes)) {
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        r.folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+        r.fileName = path.mid(slash + 1);
+        if (platform::isReadableDirectory(r.folder)) {
+            r.kind = StartRequest::Picture;
+            return r;
+        }
+    }
+    r.kind = StartRequest::Unusable;
+    r.folder.clear();
+    r.fileName.clear();
+    return r;
+}
+
+QString helpText(bool japanese)
+{
+    if (japanese)
+        return QStringLiteral(
+            "使い方: kestrov-album [フォルダ | 画像ファイル]\n"
+            "フォルダの写真（JPEG・BMP・GIF）を20枚ずつのサムネイルで表示するフォトアルバムです。\n"
+            "\n"
+            "  フォルダ        そのフォルダを開いて起動します\n"
+            "  画像ファイル    その画像のフォルダを開き、画像のあるページを表示して名前に印を付けます\n"
+            "  （指定がなければ、起動したフォルダを開きます）\n"
+            "\n"
+            "  -h, --help      この説明を表示して終了します\n"
+            "  -V, --version   版数を表示して終了します\n");
+    return QStringLiteral(
+        "Usage: kestrov-album [FOLDER | PICTURE]\n"
+        "A photo album that shows the JPEG, BMP and GIF pictures of a folder as pages of 20 thumbnails.\n"
+        "\n"
+        "  FOLDER          start in that folder\n"
+        "  PICTURE         start in the picture's folder, on the page that holds it, its name marked\n"
+        "  (with neither, the album starts in the folder it was started from)\n"
+        "\n"
+        "  -h, --help      show this help and exit\n"
+        "  -V, --version   show the version and exit\n");
+}
+
+QString versionText(bool japanese)
+{
+    if (japanese)
+        return QStringLiteral("Kestrovフォトアルバム Ver.2.26\n");
+    return QStringLiteral("Kestrov Photo Album 2.26\n");
+}
+
+QString unusablePathMessage(const QString& given)
+{
+    return QStringLiteral("指定されたフォルダまたはファイルが見つからないか、読み込めません。\n%1\n\n"
+                          "起動したフォルダを開きます。")
+        .arg(platform::displayText(given));
+}
+
+QString unusablePathTitle() { return QStringLiteral("Kestrovフォトアルバム"); }
+
+bool japaneseLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return QByteArray(value).startsWith("ja");
+    }
+    return false;
+}
+
+} // namespace cmdline

@@ -1,0 +1,44 @@
+#pragma once
+// What the album is asked to do from its command line: `kestrov-album [FOLDER | PICTURE]`,
+// `--help` and `--version`. Paths are taken as the bytes they are, so a folder whose name is
+// not UTF-8 opens like any other.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace cmdline {
+
+struct StartRequest {
+    enum Kind {
+        CurrentFolder,   // no path: start where the program was started
+        Folder,          // start in `folder`
+        Picture,         // start in `folder`, on the page that holds `fileName`, its caption marked
+        Unusable,        // the path does not exist or cannot be read: say so, start as CurrentFolder
+        Help,
+        Version,
+    };
+    Kind kind = CurrentFolder;
+    // Byte-preserving path texts (see platform/PathText.h); `folder` has no trailing "/" except "/".
+    QString folder;
+    QString fileName;
+    // The argument as given, for the message of an unusable path.
+    QString given;
+};
+
+// `args` are the arguments after the program's name. Relative paths are resolved against
+// `workingFolder` (a byte-preserving path text). Only the first path counts; further ones are
+// ignored.
+StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder);
+
+// Texts of --help and --version, in Japanese when `japanese`, else in English.
+QString helpText(bool japanese);
+QString versionText(bool japanese);
+// The message shown before the main window opens when the path cannot be used.
+QString unusablePathMessage(const QString& given);
+QString unusablePathTitle();
+
+// Whether the user's locale (LC_ALL, LC_MESSAGES, LANG, in that order of precedence) is Japanese.
+bool japaneseLocale();
+
+} // namespace cmdline
