@@ -10,6 +10,7 @@ class DecoderPlugin;
 class Shell;
 class FileDialogs;
 class ProgramLauncher;
+class PrintSystem;
 
 struct Services {
     Dialogs* dialogs = nullptr;
@@ -19,6 +20,7 @@ struct Services {
     Shell* shell = nullptr;
     FileDialogs* fileDialogs = nullptr;
     ProgramLauncher* launcher = nullptr;
+    PrintSystem* printing = nullptr;  // the printers; see Printer.h
 };
 
 } // namespace platform

@@ -13,6 +13,7 @@ PACKAGES="
   clang libclang-rt-14-dev
   imagemagick libvips-tools poppler-utils
   dbus
+  cups printer-driver-cups-pdf libcups2-dev
 "
 
 missing=""

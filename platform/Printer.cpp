@@ -1,0 +1,183 @@
+#include "Printer.h"
+
+#include "Dialogs.h"
+#include "FileDialogs.h"
+#include "Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+QSizeF paperSizeMm(PaperSize paper)
+{
+    switch (paper) {
+    case PaperSize::A4: return {210, 297};
+    case PaperSize::B5: return {182, 257};
+    case PaperSize::A5: return {148, 210};
+    case PaperSize::Postcard: return {100, 148};
+    }
+    return {210, 297};
+}
+
+QColor paletteColor(int index)
+{
+    static const QRgb palette[16] = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+        0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+    };
+    return QColor(palette[((index % 16) + 16) % 16]);
+}
+
+bool isValidCorrection(const PrintCorrection& c)
+{
+    const auto offsetOk = [](double v) { return v >= -kMaxCorrectionOffsetMm && v <= kMaxCorrectionOffsetMm; };
+    const auto scaleOk = [](double v) { return v >= kMinCorrectionScale && v <= kMaxCorrectionScale; };
+    return offsetOk(c.offsetXMm) && offsetOk(c.offsetYMm) && scaleOk(c.scaleX) && scaleOk(c.scaleY);
+}
+
+namespace printtexts {
+
+QString failureTitle()
+{
+    return QStringLiteral("印刷エラー");
+}
+
+QString failureMessage(PrintFailure failure, const QString& printer)
+{
+    QString reason;
+    switch (failure) {
+    case PrintFailure::None:
+    case PrintFailure::NoPrinter:
+        reason = QStringLiteral("プリンターが見つからないため、印刷できませんでした。\n"
+                                "プリンターが設定されているか、印刷システムが動いているかを確かめてください。");
+        break;
+    case PrintFailure::CannotStart:
+        reason = QStringLiteral("プリンター「%1」で印刷を始められませんでした。").arg(printer);
+        break;
+    case PrintFailure::Rejected:
+        reason = QStringLiteral("プリンター「%1」が印刷ジョブを受け付けませんでした。").arg(printer);
+        break;
+    case PrintFailure::QueueStopped:
+        reason = QStringLiteral("プリンター「%1」は停止しています。\n"
+                                "印刷ジョブは待ち行列に残り、プリンターが再開されるまで印刷されません。")
+                     .arg(printer);
+        break;
+    case PrintFailure::Held:
+        reason = QStringLiteral("プリンター「%1」の印刷ジョブは保留されています。\n"
+                                "保留が解除されるまで印刷されません。")
+                     .arg(printer);
+        break;
+    case PrintFailure::Cancelled:
+        reason = QStringLiteral("プリンター「%1」の印刷ジョブは中止されました。").arg(printer);
+        break;
+    case PrintFailure::WriteFailed:
+        reason = QStringLiteral("プリンター「%1」への印刷データを作れませんでした。").arg(printer);
+        break;
+    }
+    return reason + QStringLiteral("\n\n同じ内容をPDFファイルとして保存しますか？");
+}
+
+QString pdfDialogTitle()
+{
+    return QStringLiteral("印刷内容をPDFファイルとして保存します。");
+}
+
+QString pdfFilterName()
+{
+    return QStringLiteral("PDFファイル(PDF)");
+}
+
+QString pdfWriteFailed(const QString& path)
+{
+    return QStringLiteral("PDFファイル「%1」を保存できませんでした。").arg(path);
+}
+
+QString overwriteQuestion(const QString& name)
+{
+    return QStringLiteral("「%1」は既にあります。\n置き換えますか？").arg(name);
+}
+
+} // namespace printtexts
+
+namespace {
+
+QString suggestedPdfName(const QString& jobTitle)
+{
+    QString name = jobTitle.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        name = QStringLiteral("印刷");
+    return name + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+PrintOutcome printDocument(const Services& services, QWidget* owner, const PrintRequest& request,
+                           const std::function<void(Printer&)>& draw)
+{
+    PrintOutcome outcome;
+    PrintSystem* printing = services.printing;
+    outcome.printer = printing ? printing->defaultPrinterName() : QString();
+    if (outcome.printer.isEmpty()) {
+        outcome.failure = PrintFailure::NoPrinter;
+    } else {
+        std::unique_ptr<Printer> printer = printing->openPrinter(outcome.printer, request);
+        if (printer->isActive())
+            draw(*printer);
+        outcome.failure = printer->endDoc();
+        if (outcome.failure == PrintFailure::None) {
+            outcome.status = PrintStatus::Printed;
+            return outcome;
+        }
+    }
+
+    // Printing failed: say so, naming the printer, and offer the same output as a PDF file.
+    if (!services.dialogs)
+        return outcome;
+    const MessageRequest question{printtexts::failureMessage(outcome.failure, outcome.printer),
+                                  printtexts::failureTitle(), Buttons::OkCancel, Icon::Exclamation, 0};
+    if (services.dialogs->message(owner, question) != Answer::Ok || !services.fileDialogs)
+        return outcome;
+
+    SaveRequest save;
+    save.owner = owner;
+    save.filterName = printtexts::pdfFilterName();
+    save.filterPatterns = QStringLiteral("*.pdf");
+    save.title = printtexts::pdfDialogTitle();
+    save.initialFolder = request.pdfFolder.isEmpty() ? QDir::homePath() : request.pdfFolder;
+    save.initialPath = suggestedPdfName(request.jobTitle);
+    save.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    QString path;
+    for (;;) {
+        const SaveResult chosen = services.fileDialogs->save(save);
+        if (!chosen.accepted || chosen.path.isEmpty())
+            return outcome;
+        path = chosen.path;
+        if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            break;
+        // The dialog confirmed the name as typed; the file written gets ".pdf" added, so an
+        // existing file of that name is asked about here.
+        path += QStringLiteral(".pdf");
+        if (!QFileInfo::exists(path))
+            break;
+        const MessageRequest overwrite{printtexts::overwriteQuestion(QFileInfo(path).fileName()),
+                                       QStringLiteral("確認"), Buttons::OkCancel, Icon::Exclamation, 1};
+        if (services.dialogs->message(owner, overwrite) == Answer::Ok)
+            break;
+        save.initialPath = path;
+    }
+
+    std::unique_ptr<Printer> pdf = makePdfPrinter(path, request);
+    if (pdf->isActive())
+        draw(*pdf);
+    if (pdf->endDoc() != PrintFailure::None) {
+        services.dialogs->message(owner, errorMessage(printtexts::pdfWriteFailed(path), QStringLiteral("エラー")));
+        return outcome;
+    }
+    outcome.status = PrintStatus::SavedAsPdf;
+    outcome.pdfPath = path;
+    return outcome;
+}
+
+} // namespace platform
