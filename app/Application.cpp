@@ -5,6 +5,7 @@
 #include "viewer/Form2.h"
 #include "viewer/MainWindowMenu.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -31,6 +32,7 @@ Form1& Application::form1()
             MainWindowMenu::Items{f.m1, f.m11, f.m16, f.m21, f.m12, f.m13, f.m14},
             SingleFileCommands::mainWindowContext(&f, state_, services_, wizard_, f.File1, [&f] { f.RenderPage(); }));
         f.showViewer = [this] { showForm2(); };
+        f.endProgram = [this] { endProgram(); };
         f.Form_Load();
     }
     return *form1_;
@@ -64,7 +66,7 @@ void Application::showForm2()
 
 void Application::StartUp()
 {
-    // 1.-3. Switch the display to 24 bits per pixel at the same resolution when it runs at
+    // Switch the display to 24 bits per pixel at the same resolution when it runs at
     // another depth; remember what to restore.
     state_.DisplayModeChanged = false;
     if (services_.display) {
@@ -84,16 +86,16 @@ void Application::StartUp()
             }
         }
     }
-    // 4.
+    // Every run starts on page 1.
     state_.CurrentPage = 1;
     state_.ResizeCount = 0;
-    // 5. The first use of the main window creates, lays out and shows it.
+    // The first use of the main window creates, lays out and shows it.
     form1();
     wizard_.clear();
-    // 6.
+    // Browsing mode, neither file manager nor rename.
     state_.FileManagerModeActive = false;
     state_.RenameModeActive = false;
-    // 7. Keep the window within the screen.
+    // Keep the window within the screen.
     Form1& f = form1();
     const QSize screen = f.screenSize();
     const QRect frame = f.frameGeometry();
@@ -103,4 +105,23 @@ void Application::StartUp()
         f.resize(screen.width() - frameExtraW, f.height());
     if (f.frameGeometry().height() > screen.height())
         f.resize(f.width(), screen.height() - frameExtraH);
+}
+
+void Application::endProgram()
+{
+    ended_ = true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    // Leaves every loop that runs now (a render's wait, a dialog) and the main loop; a loop
+    // started after this returns at once.
+    QCoreApplication::exit(0);
+}
+
+int Application::exec()
+{
+    StartUp();
+    // Ended during start-up: no loop has run yet, so the exit above could not reach one.
+    if (ended_)
+        return 0;
+    return QApplication::exec();
 }

@@ -19,6 +19,12 @@ public:
 
     // The program's entry procedure.
     void StartUp();
+    // Starts up and runs the event loop until the program ends. Returns at once when the user
+    // ended the program while the first page was still being drawn, before any loop ran.
+    int exec();
+    // Ends the program: hides every window and leaves every running event loop.
+    void endProgram();
+    bool ended() const { return ended_; }
 
     // The main window; created, laid out and shown on first use.
     Form1& form1();
@@ -42,4 +48,5 @@ private:
     WizardList wizard_;
     std::unique_ptr<MainWindowMenu> mainMenu_;
     QPointer<Form2> form2_;
+    bool ended_ = false;
 };

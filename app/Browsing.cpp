@@ -60,7 +60,7 @@ QString nearestReadable(QString path)
     return QStringLiteral("/");
 }
 
-// Keeps the screen's pointer an hourglass for as long as it lives.
+// Keeps the screen's pointer in the given busy shape for as long as it lives.
 class BusyPointer {
 public:
     explicit BusyPointer(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
@@ -305,12 +305,12 @@ void Form1::RenderPage()
 {
     const browse::PageDrawing::Render render(*drawing_);
 
-    // 1. Stop the album-index button's blinking.
+    // Stop the album-index button's blinking.
     Timer1->stop();
     Command43->setFaceImage(Picture9[2]);
-    // 2.
+    // An empty progress strip.
     Picture5->cls();
-    // 3. Read the folder again; a folder that has gone opens its nearest remaining parent.
+    // Read the folder again; a folder that has gone opens its nearest remaining parent.
     if (!platform::isDirectory(File1.path())) {
         const QString up = nearestReadable(File1.path());
         File1.setPath(up);
@@ -318,18 +318,17 @@ void Form1::RenderPage()
     }
     File1.refresh();
     refreshDir1();
-    // 4.
-    BusyPointer busy(Qt::WaitCursor);
-    // 5.
+    // The arrow with hourglass: the user can still stop the render, scroll and resize.
+    BusyPointer busy(Qt::BusyCursor);
+    // Nothing but the stop button starts other work while the page is drawn.
     for (PictureBox* cell : Pic)
         cell->setEnabled(false);
     for (const QString& name : availability::decidedControls())
         if (QWidget* w = controlByName(name))
             w->setEnabled(false);
     Command40->setEnabled(true);
-    // 6.
     Label6->setText(QStringLiteral(" "));
-    // 7.
+    // The page model and the page lists.
     const int n = File1.listCount();
     const page::Model model = page::compute(n, state_.CurrentPage);
     state_.PageCount = model.pageCount;
@@ -339,11 +338,10 @@ void Form1::RenderPage()
     List1->addItems(items);
     if (pageListsChanged)
         pageListsChanged(items);
-    // 8.
     drawing_->clearSlots();
-    // 9.
+    // The count and page caption.
     Label2->setText(page::countCaption(n, state_.CurrentPage, state_.PageCount));
-    // 10. A folder reads with a trailing separator only at the root while drawing.
+    // A folder reads with a trailing separator only at the root while drawing.
     state_.CurrentFolder = File1.path();
     Label6->setText(platform::displayText(state_.CurrentFolder));
     // Decode ahead on the workers; draw each slot as its picture arrives.
@@ -359,12 +357,11 @@ void Form1::RenderPage()
     };
     if (drawing_->drawSlots(render, request) == browse::PageDrawing::End::Superseded)
         return;  // a newer render has finished the page
-    // 13.
+    // The strip empties and the cells take the mouse again.
     Picture5->cls();
-    // 14.
     for (PictureBox* cell : Pic)
         cell->setEnabled(true);
-    // 15.
+    // Which commands this folder allows: paging, pictures, the drive's kind, sub-folders.
     availability::Inputs in;
     in.fileCount = n;
     in.currentPage = state_.CurrentPage;
@@ -374,7 +371,7 @@ void Form1::RenderPage()
                                     : platform::DriveKind::Fixed;
     in.subfolderCount = subfolderCount_;
     state_.SubfolderCount = subfolderCount_;
-    // 16. The parent's sub-folders.
+    // The parent's sub-folders, for the sibling buttons and the album-index folder.
     const QString parent = parentOf(state_.CurrentFolder);
     List11->clear();
     if (!parent.isEmpty()) {
@@ -385,11 +382,11 @@ void Form1::RenderPage()
     }
     for (int i = 0; i < List11->count(); ++i)
         in.siblings << List11->item(i)->text();
-    // 17.
+    // Between renders the folder has no trailing separator, the root aside.
     if (state_.CurrentFolder.size() > 1 && state_.CurrentFolder.endsWith(QLatin1Char('/')))
         state_.CurrentFolder.chop(1);
     in.currentFolder = state_.CurrentFolder;
-    // 18.-19.
+    // The sibling buttons, the album-index button and what the other commands may do.
     const availability::Result result = availability::compute(in);
     for (const QString& name : availability::decidedControls())
         if (QWidget* w = controlByName(name))
@@ -504,8 +501,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type t = event->type();
     if (watched == Picture4) {
         // Page-area coordinates: the y within the page area, which itself moves as it scrolls.
-        if (t == QEvent::MouseButtonPress)
-            picture4_MouseDown(int(static_cast<QMouseEvent*>(event)->position().y()));
+        // A press that a caption or another control let through to the page area does not
+        // start drag scrolling: only the background itself does.
+        if (t == QEvent::MouseButtonPress) {
+            const QPointF at = static_cast<QMouseEvent*>(event)->position();
+            if (!Picture4->childAt(at.toPoint()))
+                picture4_MouseDown(int(at.y()));
+        }
         else if (t == QEvent::MouseMove)
             picture4_MouseMove(int(static_cast<QMouseEvent*>(event)->position().y()));
         else if (t == QEvent::MouseButtonRelease)

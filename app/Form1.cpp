@@ -96,6 +96,16 @@ void Form1::createControls()
     Command10 = makeButton("Command10", Picture4);
     Dir1 = new QListWidget(Picture4);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    // At its designed 129 x 48 a sideways scroll bar would take most of a row: long names are
+    // cut with an ellipsis instead.
+    Dir1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Dir1->setTextElideMode(Qt::ElideRight);
+    Dir1->setUniformItemSizes(true);
+    // Small rows, so that two folders and a half show in its 48 pixels.
+    QFont listFont = font();
+    listFont.setPixelSize(12);
+    Dir1->setFont(listFont);
+    Dir1->setIconSize(QSize(14, 14));
     Command41 = makeButton("Command41", Picture4);
     Command43 = makeButton("Command43", Picture4);
     Command42 = makeButton("Command42", Picture4);
@@ -241,7 +251,7 @@ QSize Form1::screenSize() const
 
 void Form1::Form_Load()
 {
-    // 1. Re-centre a window in its normal state.
+    // Re-centre a window in its normal state.
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const QSize screen = screenSize();
         const QRect frame = frameGeometry();
@@ -249,10 +259,10 @@ void Form1::Form_Load()
         const int left = (screen.width() - frame.width()) / 2;
         move(left, top);
     }
-    // 2.
+    // The modes' caption blinking starts over; the file-manager panel waits hidden.
     CaptionBlinkPhase = false;
     Frame2->hide();
-    // 3.-9.
+    // Cell size, page area, scroll bar, side column, cells and captions for this client size.
     layout_ = layout::compute(width(), height());
     state_.ThumbCellSize = layout_.S;
     Picture4->setGeometry(layout_.pageArea);
@@ -274,12 +284,12 @@ void Form1::Form_Load()
     }
     GridX = 20 + 5 * (layout_.S + 10);
     GridY = layout_.S + 22 + 4 * (layout_.S + 20);
-    // 10.
+    // The folder shown, and the drive to return to when a chosen one is not ready (kept as its
+    // root path: the label the list shows, such as "ホーム", names no folder).
     state_.CurrentFolder = File1.path();
-    SavedDrive = Drive1->currentText();
-    // 11.
+    SavedDrive = Drive1->currentData().toString();
     show();
-    // 12.
+    // Draw the page by the mode the window is in.
     if (state_.FileManagerModeActive) {
         HideBrowseControls();
         Frame2->move(layout_.panelLeft, Frame2->y());

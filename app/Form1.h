@@ -166,7 +166,7 @@ public:
     QAction* m14 = nullptr;
 
     // Form-level state.
-    QString SavedDrive;
+    QString SavedDrive;   // root path of the drive list's drive at the last layout pass
     bool CaptionBlinkPhase = false;
     bool DragScrollActive = false;
     float DragLastY = 0, DragCurrentY = 0, DragStep = 0, DragScrollValue = 0;

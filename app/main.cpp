@@ -61,6 +61,5 @@ int main(int argc, char** argv)
                                                         cmdline::unusablePathTitle()));
 
     Application app(services);
-    app.StartUp();
-    return QApplication::exec();
+    return app.exec();
 }

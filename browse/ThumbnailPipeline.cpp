@@ -190,7 +190,15 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
     int slotCount = 0;
     for (const Job& j : jobs)
         slotCount = std::max(slotCount, j.slot + 1);
-    auto batch = std::make_shared<Batch>(slotCount, cellSize, placeholder);
+    // The batch is a QObject of the interface thread. A worker that still holds it when a newer
+    // batch replaces it may drop the last reference; it is then deleted on the interface
+    // thread, never on the worker.
+    std::shared_ptr<Batch> batch(new Batch(slotCount, cellSize, placeholder), [](Batch* b) {
+        if (QThread::currentThread() == b->thread())
+            delete b;
+        else
+            QMetaObject::invokeMethod(b, [b] { delete b; }, Qt::QueuedConnection);
+    });
     current_ = batch;
     const int minLongSide = std::max(1, cellSize - 4);
     for (const Job& job : jobs) {

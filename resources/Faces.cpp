@@ -20,7 +20,7 @@ QFont faceFont(int pixelSize, bool bold = false)
     return f;
 }
 
-void drawFolder(QPainter& p, const QRectF& r, const QColor& fill)
+void drawFolder(QPainter& p, const QRectF& r, const QColor& fill, bool enabled)
 {
     const qreal w = r.width(), h = r.height();
     QPainterPath path;
@@ -31,7 +31,7 @@ void drawFolder(QPainter& p, const QRectF& r, const QColor& fill)
     path.lineTo(r.right(), r.bottom());
     path.lineTo(r.left(), r.bottom());
     path.closeSubpath();
-    p.setPen(QPen(QColor(120, 90, 0), 1));
+    p.setPen(QPen(enabled ? QColor(120, 90, 0) : QColor(150, 150, 150), 1));
     p.setBrush(fill);
     p.drawPath(path);
 }
@@ -87,7 +87,7 @@ qreal paintGlyph(QPainter& p, const QRectF& box, Glyph glyph, bool enabled)
     case Glyph::None:
         return 0;
     case Glyph::Folder:
-        drawFolder(p, sq.adjusted(1, 2, -1, -2), enabled ? QColor(250, 205, 70) : QColor(215, 215, 215));
+        drawFolder(p, sq.adjusted(1, 2, -1, -2), enabled ? QColor(250, 205, 70) : QColor(215, 215, 215), enabled);
         return side;
     case Glyph::File: {
         const QRectF doc(sq.left() + side * 0.18, sq.top() + 2, side * 0.64, side - 4);
@@ -97,7 +97,7 @@ qreal paintGlyph(QPainter& p, const QRectF& box, Glyph glyph, bool enabled)
     case Glyph::FolderBack:
     case Glyph::FolderForward: {
         const QRectF wide(box.left(), box.top(), side * 1.3, side);
-        drawFolder(p, wide.adjusted(1, 1, -1, -1), enabled ? QColor(250, 205, 70) : QColor(215, 215, 215));
+        drawFolder(p, wide.adjusted(1, 1, -1, -1), enabled ? QColor(250, 205, 70) : QColor(215, 215, 215), enabled);
         drawArrow(p, wide.adjusted(side * 0.35, side * 0.45, -side * 0.3, -side * 0.12),
                   glyph == Glyph::FolderBack, enabled ? QColor(0, 70, 170) : ink);
         return wide.width();
@@ -244,13 +244,25 @@ void paint(QPainter& p, const QRect& rect, const Face& face, bool enabled)
         p.drawText(box, Qt::AlignCenter, face.text);
     } else {
         QFontMetricsF fm(font);
-        const qreal glyphWidth = (face.glyph == Glyph::FolderBack || face.glyph == Glyph::FolderForward)
+        qreal glyphWidth = (face.glyph == Glyph::FolderBack || face.glyph == Glyph::FolderForward)
             ? box.height() * 1.3 : box.height();
-        const qreal total = glyphWidth + 3 + fm.horizontalAdvance(face.text);
-        const qreal x = box.left() + std::max<qreal>(0, (box.width() - total) / 2);
+        qreal gap = 3;
+        const auto total = [&] { return glyphWidth + gap + fm.horizontalAdvance(face.text); };
+        // A narrow face (the 33 x 16 BW and FW buttons) draws glyph and word closer and
+        // smaller rather than cutting them off at its edge.
+        if (total() > box.width()) {
+            gap = 1;
+            glyphWidth = std::min(glyphWidth, box.height());
+        }
+        while (total() > box.width() && font.pixelSize() > 7) {
+            font.setPixelSize(font.pixelSize() - 1);
+            fm = QFontMetricsF(font);
+        }
+        p.setFont(font);
+        const qreal x = box.left() + std::max<qreal>(0, (box.width() - total()) / 2);
         paintGlyph(p, QRectF(x, box.top(), glyphWidth, box.height()), face.glyph, enabled);
         p.setPen(ink);
-        p.drawText(QRectF(x + glyphWidth + 3, box.top(), box.width(), box.height()),
+        p.drawText(QRectF(x + glyphWidth + gap, box.top(), box.right() - (x + glyphWidth + gap), box.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, face.text);
     }
     p.restore();

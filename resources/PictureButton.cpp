@@ -1,6 +1,8 @@
 #include "PictureButton.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -41,7 +43,13 @@ void PictureButton::paintEvent(QPaintEvent*)
         const QRect target(QPoint(inner.center().x() - image_.width() / 2 + 1,
                                   inner.center().y() - image_.height() / 2 + 1),
                            image_.size());
-        p.drawImage(target, image_);
+        if (isEnabled()) {
+            p.drawImage(target, image_);
+        } else {
+            // A stored face greys out as Qt's disabled icons do, like the drawn faces.
+            const QPixmap grey = style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(image_), &opt);
+            p.drawPixmap(target, grey);
+        }
         return;
     }
     faces::paint(p, inner, face_, isEnabled());

@@ -88,7 +88,7 @@ void Form2::createControls()
 
 void Form2::Form_Load()
 {
-    // 1. The whole screen.
+    // The whole screen.
     QSize screen;
     if (services_.display) {
         const platform::DisplayMode m = services_.display->current();
@@ -99,7 +99,7 @@ void Form2::Form_Load()
     move(0, 0);
     resize(screen);
 
-    // 2. The picture at its natural size; the stored read-failure picture where it cannot be read.
+    // The picture at its natural size; the stored read-failure picture where it cannot be read.
     shownFolder_ = state_.CurrentFolder;
     shownFileName_ = state_.CurrentFileName;
     const QString path = viewer::fullPath(shownFolder_, shownFileName_);
@@ -108,13 +108,13 @@ void Form2::Form_Load()
         picture = main_.Picture2;
     Picture2->setPicture(picture);
 
-    // 4., 5., 7.-14.
+    // Scroll bars, position of the picture and the bars' ranges for this window.
     arrange();
 
-    // 6.
+    // The caption: the file's name and size.
     setWindowTitle(viewer::viewerTitle(platform::displayText(shownFileName_), Picture2->size(),
                                        state_.FileManagerModeActive || state_.RenameModeActive));
-    // 15.
+    // The commands act on the picture shown.
     state_.CurrentFilePath = path;
     loaded_ = true;
 }

@@ -1,22 +1,32 @@
 #include "app/Application.h"
 #include "app/Form1.h"
 #include "app/Texts.h"
+#include "browse/ThumbnailPipeline.h"
+#include "platform/fake/FakeDecoderPlugin.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/ScriptedDialogs.h"
+#include "platform/fake/ScriptedShell.h"
+#include "resources/Faces.h"
 #include "resources/PictureButton.h"
+#include "state/FolderPicker.h"
 #include "tests/support/TestSupport.h"
 
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QSemaphore>
 #include <QRadioButton>
 #include <QTimer>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
 
 using platform::Answer;
 using platform::DisplayMode;
@@ -220,5 +230,139 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"FailedSwitchStillRestores", m32, {m24}, false, true, -1, {m24}},
         DisplayCase{"No24BitModeOfThatSize", m16, {m24small, m16, m32}, true, false, 4, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// OK in the exit question while the first page is still being drawn (inside start-up, before
+// any event loop runs) ends the program; it used to leave a process without windows.
+TEST_F(MainWindow, OkDuringTheFirstPageEndsTheProgram)
+{
+    for (int i = 0; i < 6; ++i) {
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        ASSERT_TRUE(img.save(folder.filePath(QStringLiteral("p%1.jpg").arg(i)), "JPG"));
+    }
+    // The plug-in holds the fourth picture until the user has answered.
+    platform::fake::FakeDecoderPlugin plugin;
+    QSemaphore release;
+    std::atomic<bool> held{false};
+    plugin.answer = [&](const QString& path, int) {
+        if (path.endsWith(QLatin1String("p3.jpg"))) {
+            held = true;
+            release.acquire();
+        }
+        platform::PluginPicture p;
+        p.status = platform::PluginPicture::Status::Failed;
+        return p;
+    };
+    services.decoder = &plugin;
+    app = std::make_unique<Application>(services);
+    QTimer closer;
+    closer.setInterval(1);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!held)
+            return;
+        closer.stop();
+        dialogs.expectMessage(Answer::Ok, texts::exitQuestion());
+        app->form1().close();
+        release.release();
+    });
+    closer.start();
+    // A guard against a run that would never end; the program must end well before it.
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    const int code = app->exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(app->ended());
+    EXPECT_FALSE(app->form1().isVisible());
+    EXPECT_FALSE(app->form1().rendering());
+    app->form1().pipeline().waitForDone();
+}
+
+// Every picture button shows when it is disabled, whether its face is drawn or a stored picture
+// (the album-index button shows one).
+TEST_F(MainWindow, DisabledPictureButtonsLookDisabled)
+{
+    Form1& f = start();
+    for (PictureButton* b : f.findChildren<PictureButton*>()) {
+        if (b->size().isEmpty())
+            continue;
+        b->setEnabled(true);
+        const QImage enabled = b->grab().toImage();
+        b->setEnabled(false);
+        const QImage disabled = b->grab().toImage();
+        EXPECT_NE(enabled, disabled) << b->objectName().toStdString();
+        // Nothing keeps its colour: a disabled face is grey.
+        int coloured = 0;
+        for (int y = 0; y < disabled.height(); ++y)
+            for (int x = 0; x < disabled.width(); ++x)
+                if (QColor(disabled.pixel(x, y)).hsvSaturation() > 80)
+                    ++coloured;
+        EXPECT_EQ(coloured, 0) << b->objectName().toStdString();
+    }
+    f.Command43->setEnabled(false);
+    testsupport::saveScreenshot(f.Command43, QStringLiteral("disabled-menu-button"));
+}
+
+// Each face drawn at its button's size stays inside the button's inner area.
+TEST_F(MainWindow, ButtonFacesFitTheirButtons)
+{
+    Form1& f = start();
+    for (PictureButton* b : f.findChildren<PictureButton*>()) {
+        if (b->size().isEmpty() || (b->face().glyph == faces::Glyph::None && b->face().text.isEmpty()))
+            continue;
+        const QRect inner = QRect(QPoint(0, 0), b->size()).adjusted(2, 2, -2, -2);
+        // Drawn with room around it, on white, so that anything beyond the inner area shows.
+        QImage img(b->width() + 40, b->height() + 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            faces::paint(p, inner.translated(20, 20), b->face(), true);
+        }
+        int outside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (!inner.translated(20, 20).contains(x, y) && qGray(img.pixel(x, y)) < 200)
+                    ++outside;
+        EXPECT_EQ(outside, 0) << b->objectName().toStdString();
+    }
+    testsupport::saveScreenshot(f.Command41->parentWidget(), QStringLiteral("side-column"));
+}
+
+// At its designed 129 x 48 the folder list shows two whole rows and cuts long names instead of
+// scrolling sideways.
+TEST_F(MainWindow, TheFolderListElidesLongNamesAndShowsTwoRows)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("a folder name far too long for the narrow folder list"));
+    QDir(folder.path()).mkdir(QStringLiteral("short"));
+    Form1& f = start();
+    ASSERT_EQ(f.Dir1->size(), QSize(129, 48));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.Dir1->horizontalScrollBar()->isVisible());
+    const int viewport = f.Dir1->viewport()->width();
+    for (int i = 0; i < f.Dir1->count(); ++i)
+        EXPECT_LE(f.Dir1->visualItemRect(f.Dir1->item(i)).right(), viewport) << i;
+    const int row = f.Dir1->visualItemRect(f.Dir1->item(0)).height();
+    ASSERT_GT(row, 0);
+    EXPECT_GE(f.Dir1->viewport()->height() / row, 2);
+    testsupport::saveScreenshot(f.Dir1, QStringLiteral("folder-list"));
+}
+
+TEST(FolderPicker, OpensWithoutPreselectionAndKeepsTheResult)
+{
+    SharedState state;
+    platform::fake::ScriptedShell shell;
+    shell.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+    shell.expectFolderPick(QStringLiteral("/tmp/album"));
+    shell.expectFolderPick(QString());
+    EXPECT_EQ(BrowseForFolder(state, shell, nullptr, QStringLiteral("フォルダを選択してください。")),
+              QStringLiteral("/tmp/album"));
+    EXPECT_EQ(state.BrowseInitialFolder, QStringLiteral("0"));
+    EXPECT_EQ(state.PickedFolder, QStringLiteral("/tmp/album"));
+    ASSERT_EQ(shell.folderPicks().size(), 1u);
+    EXPECT_EQ(shell.folderPicks()[0].initialFolder, QStringLiteral("0"));
+    EXPECT_EQ(shell.folderPicks()[0].flags, platform::BIF_RETURNONLYFSDIRS);
+    // A cancel empties the last result.
+    EXPECT_EQ(BrowseForFolder(state, shell, nullptr, QStringLiteral("t")), QString());
+    EXPECT_TRUE(state.PickedFolder.isEmpty());
+    shell.verifyAllUsed();
+}
 
 } // namespace

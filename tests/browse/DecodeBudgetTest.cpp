@@ -1,11 +1,15 @@
 #include "browse/ThumbnailPipeline.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QSemaphore>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -57,6 +61,31 @@ TEST(DecodeBudget, EstimatesFromTheHeader)
     // A JPEG the platform loader reads at full size holds its pixels.
     EXPECT_EQ(thumbs::estimateDecodeMemory(baseline, false), qint64(800) * 600 * 4);
     EXPECT_EQ(thumbs::estimateDecodeMemory(dir.filePath("missing.jpg"), true), 0);
+}
+
+// A batch replaced by a newer one while a worker still decodes for it is deleted on the
+// interface thread, which owns it, not on the worker that drops the last reference.
+TEST(Pipeline, AReplacedBatchIsDeletedOnTheInterfaceThread)
+{
+    thumbs::Pipeline pipeline(1);
+    QSemaphore release;
+    std::atomic<bool> started{false};
+    pipeline.setDecoder([&](const QString&, bool, int) {
+        started = true;
+        release.acquire();
+        return thumbs::Decoded{};
+    });
+    std::shared_ptr<thumbs::Batch> old = pipeline.start({{0, QStringLiteral("a.bmp"), false}}, 100, QImage());
+    std::atomic<QThread*> deletedOn{nullptr};
+    QObject::connect(old.get(), &QObject::destroyed, [&] { deletedOn = QThread::currentThread(); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started.load(); }));
+    pipeline.setDecoder([](const QString&, bool, int) { return thumbs::Decoded{}; });
+    std::shared_ptr<thumbs::Batch> next = pipeline.start({}, 100, QImage());
+    old.reset();
+    release.release();
+    pipeline.waitForDone();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return deletedOn.load() != nullptr; }));
+    EXPECT_EQ(deletedOn.load(), QCoreApplication::instance()->thread());
 }
 
 } // namespace

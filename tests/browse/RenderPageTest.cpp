@@ -10,6 +10,7 @@
 #include "resources/PictureButton.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QBuffer>
 #include <QDir>
@@ -294,6 +295,9 @@ TEST_F(Browsing, StopDuringSlotFiveLeavesTheRestEmpty)
         press.stop();
         EXPECT_TRUE(f.Command40->isEnabled());
         EXPECT_FALSE(f.Command1->isEnabled());
+        // The arrow with hourglass: the user can still stop the page.
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
         f.Command40->click();
         release.release();
     });
@@ -478,6 +482,59 @@ TEST_F(Browsing, DriveNotReadyReturnsToTheSavedDrive)
     EXPECT_EQ(dialogs.messages()[0].request.icon, platform::Icon::Exclamation);
     EXPECT_EQ(f.Drive1->currentData().toString(), QStringLiteral("/"));
     EXPECT_EQ(state().CurrentFolder, dir);
+}
+
+// The drive list returns to the drive of the last layout pass by its root path, also when the
+// list shows that drive under a name.
+TEST_F(Browsing, ANotReadyDriveReturnsToANamedSavedDrive)
+{
+    const QString home = folder(QStringLiteral("home"));
+    const QString here = folder(QStringLiteral("home/album"));
+    const QString stick = folder(QStringLiteral("stick"));
+    drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed},
+                   {home, QStringLiteral("ホーム"), platform::DriveKind::Fixed},
+                   {stick, QStringLiteral("USB"), platform::DriveKind::Removable},
+                   {QStringLiteral("/media/cd"), QStringLiteral("CD"), platform::DriveKind::CdRom}};
+    drives.notReady << QStringLiteral("/media/cd");
+    Form1& f = startIn(here);
+    EXPECT_EQ(f.SavedDrive, home);
+    // Over to the stick (no layout pass), then the empty CD drive: back to the home drive and
+    // its own folder, not to the stick.
+    f.Drive1->setCurrentIndex(f.Drive1->findData(stick));
+    f.Drive1_Change();
+    ASSERT_EQ(state().CurrentFolder, stick);
+    dialogs.expectMessage(platform::Answer::Ok, QStringLiteral("デバイスの用意が出来ていません！"));
+    f.Drive1->setCurrentIndex(f.Drive1->findData(QStringLiteral("/media/cd")));
+    f.Drive1_Change();
+    EXPECT_EQ(f.Drive1->currentData().toString(), home);
+    EXPECT_EQ(f.Drive1->currentText(), QStringLiteral("ホーム"));
+    EXPECT_EQ(state().CurrentFolder, here);
+}
+
+// Holding the button on a caption or any other label of the page area does not scroll it: only
+// the background starts drag scrolling.
+TEST_F(Browsing, HoldingALabelDoesNotStartDragScrolling)
+{
+    const QString dir = folder(QStringLiteral("labels"));
+    writePicture(dir + "/one.bmp", {40, 40}, Qt::white, "BMP");
+    Form1& f = startIn(dir);
+    f.resize(728, 400);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return f.VScroll1->isVisible(); }));
+    for (QLabel* label : {f.Label1[0], f.Label1[7], f.Label6, f.Label2, f.Label3}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QPoint at(2, 2);
+        QTest::mousePress(label, Qt::LeftButton, {}, at);
+        EXPECT_FALSE(f.DragScrollActive);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 80), label->mapToGlobal(QPointF(2, 80)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(label, &move);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, at);
+        EXPECT_EQ(f.VScroll1->value(), 0);
+    }
+    // The caption still shows the size while held.
+    QTest::mousePress(f.Label1[0], Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(f.Label1[0]->text().endsWith(QStringLiteral("バイト")));
+    QTest::mouseRelease(f.Label1[0], Qt::LeftButton, {}, QPoint(2, 2));
 }
 
 } // namespace
