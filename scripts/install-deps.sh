@@ -5,7 +5,7 @@ set -eu
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream libglib2.0-bin
   libjpeg62-turbo-dev libturbojpeg0-dev
   libgtest-dev googletest
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
