@@ -1,7 +1,9 @@
 #include "Application.h"
 
 #include "Form1.h"
+#include "folders/FolderButtons.h"
 #include "platform/DisplaySettings.h"
+#include "resources/PictureButton.h"
 #include "viewer/Form2.h"
 #include "viewer/MainWindowMenu.h"
 
@@ -33,6 +35,16 @@ Form1& Application::form1()
             SingleFileCommands::mainWindowContext(&f, state_, services_, wizard_, f.File1, [&f] { f.RenderPage(); }));
         f.showViewer = [this] { showForm2(); };
         f.endProgram = [this] { endProgram(); };
+        folders::FolderCommands::Context folderContext;
+        folderContext.owner = &f;
+        folderContext.state = &state_;
+        folderContext.services = services_;
+        folderContext.wizard = &wizard_;
+        folderContext.File1 = &f.File1;
+        folderContext.setDir1Path = [&f](const QString& path) { f.setDir1Path(path); };
+        folderCommands_ = std::make_unique<folders::FolderCommands>(std::move(folderContext));
+        folders::connectFolderButtons(*folderCommands_, {.Command12 = f.Command12, .Command13 = f.Command13,
+                                                         .Command14 = f.Command14, .Command15 = f.Command15});
         f.Form_Load();
     }
     return *form1_;

@@ -11,6 +11,9 @@
 class Form1;
 class Form2;
 class MainWindowMenu;
+namespace folders {
+class FolderCommands;
+}
 
 class Application {
 public:
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<Form1> form1_;
     WizardList wizard_;
     std::unique_ptr<MainWindowMenu> mainMenu_;
+    std::unique_ptr<folders::FolderCommands> folderCommands_;
     QPointer<Form2> form2_;
     bool ended_ = false;
 };

@@ -56,10 +56,15 @@ public:
         run();
         if (progressStarted_)
             progress_->end();
-        if (result_.outcome == OperationOutcome::Failed)
+        if (result_.outcome == OperationOutcome::Failed) {
+            // Inside a folder the user is also told which entry failed, as a path from the folder.
+            const QString failed = result_.failedItem.empty()
+                ? QString()
+                : displayPath(result_.failedItem.lexically_relative(from_.parent_path()));
             dialogs_.message(op_.owner,
-                             errorMessage(shelltexts::errorText(verb_, displayName(from_), result_.reason),
+                             errorMessage(shelltexts::errorText(verb_, displayName(from_), result_.reason, failed),
                                           shelltexts::errorTitle(verb_)));
+        }
         return result_;
     }
 
@@ -69,6 +74,8 @@ private:
         result_.outcome = OperationOutcome::Failed;
         result_.error = error;
         result_.reason = reason.isEmpty() ? shelltexts::reasonOf(error) : reason;
+        if (item_ != from_)
+            result_.failedItem = item_;
         return false;
     }
 
@@ -227,6 +234,7 @@ private:
 
     bool removeTree(const FsPath& path)
     {
+        item_ = path;
         FileStatus st;
         if (int e = fs_.status(path, st))
             return fail(e);
@@ -237,6 +245,7 @@ private:
             for (const FsPath& name : names)
                 if (!removeTree(path / name))
                     return false;
+            item_ = path;
             if (int e = fs_.removeDir(path))
                 return fail(e);
         } else {
@@ -350,6 +359,11 @@ private:
         if (op_.function == FO_COPY) {
             startProgress();
             ok = merge ? mergeInto(from_, target, false) : copyItem(from_, source, target, replace);
+        } else if (merge && source.device != existing.device) {
+            // Across file systems the folders are first put together by copying, and the
+            // source goes only once all of it is there: a failure leaves the source complete.
+            startProgress();
+            ok = mergeInto(from_, target, false) && removeTree(from_);
         } else {
             ok = merge ? mergeInto(from_, target, true) : moveItem(from_, source, target, replace);
         }
@@ -375,6 +389,7 @@ private:
 
     bool copyItem(const FsPath& from, const FileStatus& st, const FsPath& to, bool replace)
     {
+        item_ = from;
         if (st.isLink)
             return copyLink(from, to);
         if (st.isRegular)
@@ -488,6 +503,7 @@ private:
             discard(part);
             return false;
         }
+        item_ = from;
         if (int e = fs_.rename(part, to, false)) {
             discard(part);
             return fail(e, e == EEXIST ? shelltexts::reasonTargetExists() : QString());
@@ -503,6 +519,7 @@ private:
         if (int e = fs_.list(from, names))
             return fail(e);
         for (const FsPath& name : names) {
+            item_ = from / name;
             FileStatus st;
             if (int e = fs_.status(from / name, st))
                 return fail(e);
@@ -526,6 +543,7 @@ private:
         if (int e = fs_.list(from, names))
             return fail(e);
         for (const FsPath& name : names) {
+            item_ = from / name;
             FileStatus st, there;
             if (int e = fs_.status(from / name, st))
                 return fail(e);
@@ -546,6 +564,7 @@ private:
             if (!ok)
                 return false;
         }
+        item_ = from;
         if (move)
             if (int e = fs_.removeDir(from))
                 return fail(e);
@@ -559,6 +578,7 @@ private:
     const FileOperation& op_;
     Verb verb_ = Verb::Copy;
     FsPath from_;
+    FsPath item_;  // the entry being worked on
     FileOperationResult result_;
     bool progressStarted_ = false;
     qint64 done_ = 0;

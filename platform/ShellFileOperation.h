@@ -57,6 +57,7 @@ struct FileOperationResult {
     int error = 0;      // errno of the failed step, when there was one
     QString reason;     // the Japanese reason shown to the user
     FsPath target;      // where the item is now (copy, move, rename) or its place in the trash
+    FsPath failedItem;  // the entry inside a folder whose step failed; empty when it was the item itself
     bool done() const { return outcome == OperationOutcome::Done; }
 };
 

@@ -54,7 +54,7 @@ QString errorTitle(Verb verb)
     return progressTitle(verb) + QStringLiteral("エラー");
 }
 
-QString errorText(Verb verb, const QString& name, const QString& reason)
+QString errorText(Verb verb, const QString& name, const QString& reason, const QString& failedEntry)
 {
     QString what;
     QString after;
@@ -81,6 +81,8 @@ QString errorText(Verb verb, const QString& name, const QString& reason)
         break;
     }
     QString text = quoted(name) + what + QLatin1Char('\n') + reason;
+    if (!failedEntry.isEmpty())
+        text += QLatin1Char('\n') + QStringLiteral("問題のあった項目：") + quoted(failedEntry);
     if (!after.isEmpty())
         text += QLatin1Char('\n') + after;
     return text;

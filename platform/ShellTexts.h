@@ -20,9 +20,10 @@ QString overwriteQuestion(const QString& name, bool copy);
 // The same for a folder onto a folder: the contents are put together.
 QString mergeQuestion(const QString& name, bool copy);
 
-// Error box: title per operation, text naming the item, the reason and what became of it.
+// Error box: title per operation, text naming the item, the reason, the entry inside a folder
+// that failed (when there was one) and what became of the item.
 QString errorTitle(Verb verb);
-QString errorText(Verb verb, const QString& name, const QString& reason);
+QString errorText(Verb verb, const QString& name, const QString& reason, const QString& failedEntry = {});
 // The reason for an errno value, in plain words.
 QString reasonOf(int error);
 QString reasonSameFile();

@@ -336,6 +336,46 @@ TEST(ShellFullDisk, MoveAcrossFileSystemsThatFitsRemovesTheSourceOnlyAfterTheCop
               (Tree{{"t/", ""}, {"t/photo.jpg", photo}, {"t/s/", ""}, {"t/s/x.jpg", "X"}}));
 }
 
+// Folders put together across file systems: the source goes only once the whole of it is
+// on the target, so a failure at any step leaves the source complete.
+TEST(ShellFullDisk, MergingFoldersAcrossFileSystemsKeepsTheSourceCompleteUntilAllIsCopied)
+{
+    Tmpfs other("size=1m,mode=0755");
+    REQUIRE_TMPFS(other);
+    const Tree source{{"t/", ""}, {"t/x.jpg", "X"}, {"t/y.jpg", "new"}, {"t/s/", ""}, {"t/s/z.jpg", "Z"}};
+    const Tree target{{"t/", ""}, {"t/old.jpg", "O"}, {"t/y.jpg", "old"}};
+    const Tree merged{{"t/", ""}, {"t/old.jpg", "O"}, {"t/x.jpg", "X"}, {"t/y.jpg", "new"}, {"t/s/", ""},
+                      {"t/s/z.jpg", "Z"}};
+    FaultyFileSystem fs;
+    int total = 0;
+    for (int k = 0; k == 0 || k <= total; ++k) {
+        SCOPED_TRACE("failing step " + std::to_string(k));
+        Sandbox box;
+        for (const auto& e : std::filesystem::directory_iterator(other.path()))
+            std::filesystem::remove_all(e.path());
+        makeTree(box.root, source);
+        makeTree(other.path(), target);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(Answer::Yes);  // put the two folders together
+        FileOperationEngine engine(dialogs, fs);
+        fs.reset(k, EIO);
+        const FileOperationResult r = engine.run(op(FO_MOVE, box.root / "t", other.path(), 0));
+        if (k == 0) {
+            ASSERT_TRUE(r.done());
+            EXPECT_EQ(tree(other.path()), merged);
+            EXPECT_EQ(tree(box.root), Tree{});
+            total = fs.steps;
+            continue;
+        }
+        if (r.done())
+            continue;
+        if (tree(other.path()) != merged) {
+            EXPECT_EQ(tree(box.root), source) << "the source is complete while the target is not";
+        }
+    }
+    EXPECT_GT(total, 10);
+}
+
 // ---------------------------------------------------------------------------------------
 // A failure injected at each step in turn never loses or truncates anything.
 

@@ -1,0 +1,21 @@
+#pragma once
+// The window side of the folder manager: its buttons on the main window call the commands.
+// A button that is not there (the new-folder button before its panel exists) is left out.
+
+#include "FolderCommands.h"
+
+class QAbstractButton;
+
+namespace folders {
+
+struct FolderButtons {
+    QAbstractButton* Command12 = nullptr;
+    QAbstractButton* Command13 = nullptr;
+    QAbstractButton* Command14 = nullptr;
+    QAbstractButton* Command15 = nullptr;
+    QAbstractButton* Command26 = nullptr;
+};
+
+void connectFolderButtons(FolderCommands& commands, const FolderButtons& buttons);
+
+} // namespace folders
