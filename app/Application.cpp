@@ -2,6 +2,9 @@
 
 #include "Form1.h"
 #include "folders/FolderButtons.h"
+#include "Texts.h"
+#include "browse/PageDrawing.h"
+#include "filemanager/FileManagerPanel.h"
 #include "platform/DisplaySettings.h"
 #include "resources/PictureButton.h"
 #include "viewer/Form2.h"
@@ -18,6 +21,7 @@ Application::Application(const platform::Services& services) : services_(service
 Application::~Application()
 {
     delete form2_.data();
+    fileManager_.reset();
 }
 
 Form1& Application::form1()
@@ -45,9 +49,45 @@ Form1& Application::form1()
         folderCommands_ = std::make_unique<folders::FolderCommands>(std::move(folderContext));
         folders::connectFolderButtons(*folderCommands_, {.Command12 = f.Command12, .Command13 = f.Command13,
                                                          .Command14 = f.Command14, .Command15 = f.Command15});
+        installFileManager(f);
         f.Form_Load();
     }
     return *form1_;
+}
+
+void Application::installFileManager(Form1& f)
+{
+    FileManagerPanel::MainWindowLink link;
+    link.window = &f;
+    link.Frame2 = f.Frame2;
+    link.Picture4 = f.Picture4;
+    link.Pic = f.Pic;
+    link.Label1 = f.Label1;
+    link.Label6 = f.Label6;
+    link.File1 = &f.File1;
+    link.Command16 = f.Command16;
+    link.Timer2 = f.Timer2;
+    link.CaptionBlinkPhase = &f.CaptionBlinkPhase;
+    link.drawing = &f.pageDrawing();
+    link.errorPicture = f.Picture2[1];
+    link.documentIcon = f.Picture2[2];
+    link.wizard = &wizard_;
+    link.HideBrowseControls = [&f] { f.HideBrowseControls(); };
+    link.ShowBrowseControls = [&f] { f.ShowBrowseControls(); };
+    link.RenderPage = [&f] { f.RenderPage(); };
+    link.mainCaption = [] { return texts::mainCaption(); };
+    link.driveRoot = [&f] { return f.driveOf(f.Dir1Path()); };
+    link.panelLeft = [&f] { return f.lastLayout().panelLeft; };
+    fileManager_ = std::make_unique<FileManagerPanel>(state_, services_, std::move(link));
+    FileManagerPanel* fm = fileManager_.get();
+    f.renderFileManagerPage = [fm] { fm->RenderFileManagerPage(); };
+    f.pageListsChanged = [fm](const QStringList& items) { fm->setPageList(items); };
+}
+
+FileManagerPanel& Application::fileManager()
+{
+    form1();
+    return *fileManager_;
 }
 
 Form2& Application::form2()

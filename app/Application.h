@@ -10,6 +10,7 @@
 
 class Form1;
 class Form2;
+class FileManagerPanel;
 class MainWindowMenu;
 namespace folders {
 class FolderCommands;
@@ -38,6 +39,9 @@ public:
     // A show request: opens the viewer, or brings the open one to the front without loading again.
     void showForm2();
 
+    // The file-manager panel of the main window.
+    FileManagerPanel& fileManager();
+
     // The pictures sent to the layout print wizard, shown in the main window's List2 and Label3.
     WizardList& wizardList() { return wizard_; }
 
@@ -45,12 +49,15 @@ public:
     const platform::Services& services() const { return services_; }
 
 private:
+    void installFileManager(Form1& f);
+
     SharedState state_;
     platform::Services services_;
     std::unique_ptr<Form1> form1_;
     WizardList wizard_;
     std::unique_ptr<MainWindowMenu> mainMenu_;
     std::unique_ptr<folders::FolderCommands> folderCommands_;
+    std::unique_ptr<FileManagerPanel> fileManager_;
     QPointer<Form2> form2_;
     bool ended_ = false;
 };
