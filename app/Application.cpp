@@ -5,6 +5,7 @@
 #include "Texts.h"
 #include "browse/PageDrawing.h"
 #include "filemanager/FileManagerPanel.h"
+#include "Navigation.h"
 #include "platform/DisplaySettings.h"
 #include "resources/PictureButton.h"
 #include "viewer/Form2.h"
@@ -50,6 +51,7 @@ Form1& Application::form1()
         folders::connectFolderButtons(*folderCommands_, {.Command12 = f.Command12, .Command13 = f.Command13,
                                                          .Command14 = f.Command14, .Command15 = f.Command15});
         installFileManager(f);
+        navigation_ = new Navigation(f, state_, services_);
         f.Form_Load();
     }
     return *form1_;

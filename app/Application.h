@@ -15,6 +15,7 @@ class MainWindowMenu;
 namespace folders {
 class FolderCommands;
 }
+class Navigation;
 
 class Application {
 public:
@@ -44,6 +45,8 @@ public:
 
     // The pictures sent to the layout print wizard, shown in the main window's List2 and Label3.
     WizardList& wizardList() { return wizard_; }
+    // Keyboard and folder navigation of the main window (created with it).
+    Navigation& navigation() { form1(); return *navigation_; }
 
     SharedState& state() { return state_; }
     const platform::Services& services() const { return services_; }
@@ -60,4 +63,5 @@ private:
     std::unique_ptr<FileManagerPanel> fileManager_;
     QPointer<Form2> form2_;
     bool ended_ = false;
+    Navigation* navigation_ = nullptr;  // owned by the main window
 };

@@ -61,6 +61,8 @@ public:
     // The folder list's folder; setting it opens the folder (Dir1_Change).
     QString Dir1Path() const { return dir1Path_; }
     void setDir1Path(const QString& path);
+    // Reads the folder list again from disk.
+    void refreshDir1();
     // The drive list's drive (its root path) and selecting one (Drive1_Change).
     QString driveOf(const QString& path) const;
     void setDrive1(const QString& rootPath);
@@ -182,7 +184,6 @@ private:
     void createControls();
     void connectBrowsing();
     void VScroll1_Change(int value);
-    void refreshDir1();
     void refreshDrives();
     QWidget* controlByName(const QString& name) const;
     void drawProgress(int slot, int lastSlot);

@@ -1,5 +1,5 @@
 #pragma once
-// The save dialog.
+// The open and save dialogs.
 
 #include <QString>
 
@@ -29,10 +29,28 @@ struct SaveResult {
     QString fileTitle;  // its file-name part
 };
 
+// The open dialog: one existing file (OFN_FILEMUSTEXIST) in an existing folder. The user may
+// also rename or delete files in it.
+struct OpenRequest {
+    QWidget* owner = nullptr;
+    QString filterName;       // "画像ファイル(BMP,JPG,GIF)"
+    QString filterPatterns;   // "*.jpg;*.bmp;*.gif", matched without regard to case
+    QString title;
+    QString initialFolder;
+    unsigned flags = 0;
+};
+
+struct OpenResult {
+    bool accepted = false;
+    QString path;       // the full chosen path
+    QString fileTitle;  // its file-name part
+};
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     virtual SaveResult save(const SaveRequest& request) = 0;
+    virtual OpenResult open(const OpenRequest& request) = 0;
 };
 
 } // namespace platform

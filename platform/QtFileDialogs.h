@@ -3,10 +3,11 @@
 
 namespace platform {
 
-// The save dialog over QFileDialog.
+// The open and save dialogs over QFileDialog.
 class QtFileDialogs final : public FileDialogs {
 public:
     SaveResult save(const SaveRequest& request) override;
+    OpenResult open(const OpenRequest& request) override;
 };
 
 } // namespace platform

@@ -56,7 +56,7 @@ public:
         run();
         if (progressStarted_)
             progress_->end();
-        if (result_.outcome == OperationOutcome::Failed) {
+        if (result_.outcome == OperationOutcome::Failed && !(op_.flags & FOF_NOERRORUI)) {
             // Inside a folder the user is also told which entry failed, as a path from the folder.
             const QString failed = result_.failedItem.empty()
                 ? QString()
@@ -95,7 +95,7 @@ private:
     // Progress of byte copies and of deletes; keeps the windows painted.
     void startProgress()
     {
-        if (!progress_ || progressStarted_)
+        if (!progress_ || progressStarted_ || (op_.flags & FOF_SILENT))
             return;
         progressStarted_ = true;
         progress_->begin(op_.owner, shelltexts::progressTitle(verb_), sizeOf(from_));

@@ -34,6 +34,8 @@ constexpr int FO_RENAME = 4;
 constexpr unsigned FOF_RENAMEONCOLLISION = 0x8;  // a clash gets a free new name, no question
 constexpr unsigned FOF_NOCONFIRMATION = 0x10;    // answer every question with yes
 constexpr unsigned FOF_ALLOWUNDO = 0x40;         // a delete goes to the trash
+constexpr unsigned FOF_SILENT = 0x4;             // no progress window (the caller shows its own)
+constexpr unsigned FOF_NOERRORUI = 0x400;        // no error box: the caller reports the result
 
 // One operation as the program fills it. from is one file or folder; to is the destination:
 // for move and copy an existing folder receives the item under its own name, any other path
@@ -49,7 +51,7 @@ struct FileOperation {
 enum class OperationOutcome {
     Done,       // carried out
     Cancelled,  // the user said no or stopped it; nothing (more) was changed
-    Failed      // an error; the user was told, the source is as it was
+    Failed      // an error; the user was told (unless FOF_NOERRORUI), the source is as it was
 };
 
 struct FileOperationResult {

@@ -22,11 +22,29 @@ SaveResult ScriptedFileDialogs::save(const SaveRequest& request)
     return r;
 }
 
+OpenResult ScriptedFileDialogs::open(const OpenRequest& request)
+{
+    openRequests_.push_back(request);
+    if (openAnswers_.empty()) {
+        if (onFailure)
+            onFailure(QStringLiteral("unexpected open dialog: ") + request.title);
+        return {};
+    }
+    PendingOpen next = std::move(openAnswers_.front());
+    openAnswers_.pop_front();
+    if (next.whileOpen)
+        next.whileOpen();
+    return next.result;
+}
+
 void ScriptedFileDialogs::verifyAllUsed()
 {
     if (!answers_.empty() && onFailure)
         onFailure(QStringLiteral("scripted save dialog answer never used"));
+    if (!openAnswers_.empty() && onFailure)
+        onFailure(QStringLiteral("scripted open dialog answer never used"));
     answers_.clear();
+    openAnswers_.clear();
 }
 
 } // namespace platform::fake

@@ -1,6 +1,6 @@
 #pragma once
-// A scripted stand-in for the save dialog: answers from a queue, records every request; an
-// unexpected dialog is a test failure.
+// A scripted stand-in for the open and save dialogs: answers from queues, records every
+// request; an unexpected dialog is a test failure.
 
 #include "../FileDialogs.h"
 
@@ -19,14 +19,29 @@ public:
     // Convenience: the user chooses this full path.
     void expectSavePath(const QString& path);
 
+    // The next open dialog returns this; whileOpen runs first, as what the user does inside
+    // the dialog (renaming or deleting files).
+    void expectOpen(OpenResult result, std::function<void()> whileOpen = {})
+    {
+        openAnswers_.push_back({std::move(result), std::move(whileOpen)});
+    }
+
     SaveResult save(const SaveRequest& request) override;
+    OpenResult open(const OpenRequest& request) override;
 
     const std::vector<SaveRequest>& requests() const { return requests_; }
+    const std::vector<OpenRequest>& openRequests() const { return openRequests_; }
     void verifyAllUsed();
 
 private:
     std::deque<SaveResult> answers_;
     std::vector<SaveRequest> requests_;
+    struct PendingOpen {
+        OpenResult result;
+        std::function<void()> whileOpen;
+    };
+    std::deque<PendingOpen> openAnswers_;
+    std::vector<OpenRequest> openRequests_;
 };
 
 } // namespace platform::fake

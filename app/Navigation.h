@@ -1,0 +1,53 @@
+#pragma once
+// Keyboard and folder navigation of the main window: the function keys (F1 prints the folders
+// at the current level, F5 opens the album index below), opening a folder through the folder
+// picker, stepping to the previous and next folder at the same level, and the commands that
+// build and jump to the album index and open a single file.
+
+#include "state/SharedState.h"
+#include "platform/QtOperationProgress.h"
+#include "platform/Services.h"
+
+#include <QObject>
+#include <functional>
+
+class Form1;
+
+class Navigation : public QObject {
+    Q_OBJECT
+public:
+    Navigation(Form1& form, SharedState& state, const platform::Services& services);
+    ~Navigation() override;
+
+    // Key preview: every key pressed in the main window comes here before the focused control.
+    // keyCode counts the function keys from 112 (F1).
+    void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+
+    void Command39_Click();
+    void Command41_Click();
+    void Command42_Click();
+    void Command5_Click();
+    void Command10_Click();
+    void Command43_Click();
+
+    // Prints the sibling folders (F1); installed where the printer is available.
+    std::function<void()> printSiblingList;
+
+    // The progress window of the album-index build; tests and the benchmark replace it.
+    platform::OperationProgress* buildProgress = &buildProgress_;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openMenuFolder();
+    void openSibling(int index);
+    void markCaption(int slot);
+
+    Form1& form_;
+    SharedState& state_;
+    platform::Services services_;
+    platform::QtOperationProgress buildProgress_;
+    // Position of the last file opened with Command5 in the folder's list.
+    int foundPosition_ = 0;
+};

@@ -1,0 +1,258 @@
+// Keyboard and folder navigation of the main window, and the open-file command, on real
+// folders: the function keys whichever control has the focus, the folder picker (one render,
+// also onto another drive), the sibling buttons, and opening one file onto its page.
+
+#include "app/Application.h"
+#include "app/Form1.h"
+#include "app/Navigation.h"
+#include "browse/ThumbnailPipeline.h"
+#include "platform/fake/FakeDisplaySettings.h"
+#include "platform/fake/FakeDrives.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "platform/fake/ScriptedFileDialogs.h"
+#include "platform/fake/ScriptedShell.h"
+#include "resources/PictureButton.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using platform::Answer;
+
+namespace {
+
+void writeBmp(const QString& path)
+{
+    QImage img(16, 12, QImage::Format_RGB32);
+    img.fill(QColor::fromHsv(int(qHash(path) % 360), 120, 230));
+    ASSERT_TRUE(img.save(path, "BMP")) << path.toStdString();
+}
+
+class Navigating : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isValid());
+        previousFolder = QDir::currentPath();
+        auto fail = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+        dialogs.onFailure = fail;
+        shell.onFailure = fail;
+        fileDialogs.onFailure = fail;
+        services.dialogs = &dialogs;
+        services.display = &display;
+        services.drives = &drives;
+        services.shell = &shell;
+        services.fileDialogs = &fileDialogs;
+        drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed}};
+    }
+    void TearDown() override
+    {
+        dialogs.verifyAllUsed();
+        shell.verifyAllUsed();
+        fileDialogs.verifyAllUsed();
+        app.reset();
+        QDir::setCurrent(previousFolder);
+    }
+    QString folder(const QString& relative)
+    {
+        const QString path = sandbox.path() + QLatin1Char('/') + relative;
+        QDir().mkpath(path);
+        return path;
+    }
+    Form1& startIn(const QString& path)
+    {
+        QDir::setCurrent(path);
+        app = std::make_unique<Application>(services);
+        app->StartUp();
+        Form1& f = app->form1();
+        f.endProgram = [] {};
+        // Every decode counts: with one picture in a folder, one decode is one render.
+        f.pipeline().setDecoder([this](const QString& p, bool, int side) {
+            ++decodes;
+            return thumbs::decodeWithImageReader(p, side);
+        });
+        return f;
+    }
+    SharedState& state() { return app->state(); }
+    Navigation& nav() { return app->navigation(); }
+
+    QTemporaryDir sandbox;
+    QString previousFolder;
+    platform::fake::ScriptedDialogs dialogs;
+    platform::fake::ScriptedShell shell;
+    platform::fake::ScriptedFileDialogs fileDialogs;
+    platform::fake::FakeDisplaySettings display;
+    platform::fake::FakeDrives drives;
+    platform::Services services;
+    std::unique_ptr<Application> app;
+    std::atomic<int> decodes{0};
+};
+
+TEST_F(Navigating, FunctionKeysWorkWhicheverControlHasTheFocus)
+{
+    const QString p = folder("p");
+    folder("p/menu");
+    Form1& f = startIn(p);
+    int prints = 0;
+    nav().printSiblingList = [&] { ++prints; };
+    f.activateWindow();
+    for (QWidget* focus : {static_cast<QWidget*>(f.Dir1), static_cast<QWidget*>(f.List1)}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_F1);
+    }
+    EXPECT_EQ(prints, 2);
+    QTest::keyClick(f.Dir1, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(f.Dir1, Qt::Key_F1, Qt::AltModifier);
+    QTest::keyClick(f.Dir1, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(prints, 2);
+    EXPECT_EQ(state().CurrentFolder, p);
+    QTest::keyClick(f.List1, Qt::Key_F5);
+    EXPECT_EQ(state().CurrentFolder, p + "/menu");
+}
+
+TEST_F(Navigating, TheFolderPickerOpensAFolderOnAnotherDriveWithOneRender)
+{
+    const QString home = folder("home");
+    const QString stick = folder("stick");
+    const QString chosen = folder("stick/DCIM");
+    writeBmp(chosen + "/one.bmp");
+    drives.list.push_back({stick, QStringLiteral("stick"), platform::DriveKind::Removable});
+    Form1& f = startIn(home);
+    f.Op[3]->click();  // GIF only
+
+    // A cancelled pick changes nothing.
+    shell.expectFolderPick(QString());
+    const int before = decodes;
+    f.Command39->click();
+    EXPECT_EQ(state().CurrentFolder, home);
+    EXPECT_EQ(state().PickedFolder, QString());
+
+    shell.expectFolderPick(chosen);
+    f.Command39->click();
+    ASSERT_EQ(shell.folderPicks().size(), 2u);
+    const platform::fake::FolderPickRequest& r = shell.folderPicks()[1];
+    EXPECT_EQ(r.title, QStringLiteral("フォルダ名から開きます。フォルダを選択してください。"));
+    EXPECT_EQ(r.initialFolder, QStringLiteral("0"));
+    EXPECT_EQ(r.flags, 1);
+    EXPECT_EQ(decodes - before, 1);  // exactly one render
+    EXPECT_EQ(state().PickedFolder, chosen);
+    EXPECT_EQ(state().CurrentFolder, chosen);
+    EXPECT_EQ(f.Dir1Path(), chosen);
+    EXPECT_EQ(f.Drive1->currentData().toString(), stick);
+    EXPECT_TRUE(f.Op[0]->isChecked());
+    EXPECT_EQ(f.File1.names(), QStringList{"one.bmp"});
+    EXPECT_EQ(state().CurrentPage, 1);
+    EXPECT_FALSE(state().SuppressDirChange);
+}
+
+TEST_F(Navigating, TheSiblingButtonsStepThroughTheFoldersAtTheSameLevel)
+{
+    folder("p/a");
+    const QString b = folder("p/b");
+    folder("p/c");
+    Form1& f = startIn(b);
+    f.Command41->click();
+    EXPECT_EQ(state().CurrentFolder, sandbox.path() + "/p/a");
+    EXPECT_FALSE(f.Command41->isEnabled());
+    EXPECT_TRUE(f.Command42->isEnabled());
+    f.Command42->click();
+    f.Command42->click();
+    EXPECT_EQ(state().CurrentFolder, sandbox.path() + "/p/c");
+    EXPECT_EQ(state().SiblingIndex, 2);
+    EXPECT_FALSE(f.Command42->isEnabled());
+    EXPECT_TRUE(f.Command41->isEnabled());
+}
+
+TEST_F(Navigating, OpeningTheFortyFifthFileShowsPageThreeWithItsCaptionMarked)
+{
+    const QString dir = folder("many");
+    for (int i = 0; i < 50; ++i)
+        writeBmp(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+    const QString start = folder("elsewhere");
+    Form1& f = startIn(start);
+    f.Op[2]->click();  // BMP only: the command returns to ALL without a render of its own
+
+    fileDialogs.expectOpen({true, dir + "/P44.BMP", "P44.BMP"});  // the name in another case
+    const int before = decodes;
+    f.Command5->click();
+    ASSERT_EQ(fileDialogs.openRequests().size(), 1u);
+    const platform::OpenRequest& r = fileDialogs.openRequests()[0];
+    EXPECT_EQ(r.title, QStringLiteral("ファイルを開く"));
+    EXPECT_EQ(r.filterName, QStringLiteral("画像ファイル(BMP,JPG,GIF)"));
+    EXPECT_EQ(r.filterPatterns, QStringLiteral("*.jpg;*.bmp;*.gif"));
+    EXPECT_EQ(r.initialFolder, start);
+    EXPECT_EQ(r.flags, 0x1804u);
+
+    EXPECT_EQ(decodes - before, 10);  // one render of page 3 (p40 to p49)
+    EXPECT_EQ(state().CurrentFolder, dir);
+    EXPECT_EQ(f.Dir1Path(), dir);
+    EXPECT_TRUE(f.Op[0]->isChecked());
+    EXPECT_EQ(state().CurrentPage, 3);
+    EXPECT_EQ(state().CurrentFileName, QStringLiteral("P44.BMP"));
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_EQ(f.Label1[slot]->palette().color(QPalette::Window),
+                  slot == 4 ? QColor(255, 255, 0) : QColor(255, 255, 255))
+            << slot;
+    EXPECT_EQ(f.Label1[4]->text(), QStringLiteral("p44.bmp"));
+    EXPECT_FALSE(f.Timer1->isActive());
+    testsupport::saveScreenshot(&f, QStringLiteral("open-file-page3"));
+}
+
+TEST_F(Navigating, CancellingRendersOnlyWhenTheFolderChangedInTheDialog)
+{
+    const QString dir = folder("album");
+    writeBmp(dir + "/a.bmp");
+    writeBmp(dir + "/b.bmp");
+    Form1& f = startIn(dir);
+
+    fileDialogs.expectOpen({});
+    int before = decodes;
+    f.Command5->click();
+    EXPECT_EQ(decodes, before);  // nothing changed: no render
+    EXPECT_EQ(f.List3->count(), 2);
+
+    // A file deleted inside the dialog: the page is drawn again without it.
+    fileDialogs.expectOpen({}, [&] { QFile::remove(dir + "/a.bmp"); });
+    before = decodes;
+    f.Command5->click();
+    EXPECT_EQ(decodes - before, 1);
+    EXPECT_EQ(f.Label1[0]->text(), QStringLiteral("b.bmp"));
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("1枚　　Page　1 / 1"));
+
+    // A rename that only changes the letter case is no change.
+    fileDialogs.expectOpen({}, [&] { QFile::rename(dir + "/b.bmp", dir + "/B.bmp"); });
+    before = decodes;
+    f.Command5->click();
+    EXPECT_EQ(decodes, before);
+}
+
+TEST_F(Navigating, OpeningAPictureOfAnIndexFolderStartsTheBlinking)
+{
+    const QString menu = folder("p/menu");
+    writeBmp(menu + "/Trip.bmp");
+    Form1& f = startIn(sandbox.path());
+    fileDialogs.expectOpen({true, menu + "/Trip.bmp", "Trip.bmp"});
+    f.Command5->click();
+    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_TRUE(state().MenuBlinkPhase);
+    EXPECT_EQ(f.Label1[0]->palette().color(QPalette::Window), QColor(255, 255, 0));
+    // A file the picture list does not hold (a hidden one) opens its folder on page 1, unmarked.
+    writeBmp(menu + "/.hidden.bmp");
+    fileDialogs.expectOpen({true, menu + "/.hidden.bmp", ".hidden.bmp"});
+    f.Command5->click();
+    EXPECT_EQ(state().CurrentPage, 1);
+    EXPECT_EQ(f.Label1[0]->palette().color(QPalette::Window), QColor(255, 255, 255));
+}
+
+} // namespace
