@@ -221,6 +221,14 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
             qint64 reserved = 0;
             try {
                 reserved = budget->acquire(estimate ? estimate(job.path, job.jpegPath) : 0);
+                // The page may have been stopped while this decode waited for memory.
+                if (b->isCancelled()) {
+                    budget->release(reserved);
+                    Thumb skipped;
+                    skipped.skipped = true;
+                    b->deliver(job.slot, std::move(skipped));
+                    return;
+                }
                 d = decode(job.path, job.jpegPath, minLongSide);
             } catch (...) {
                 d = Decoded{};

@@ -25,15 +25,9 @@ QStringList bmps(const QString& folder)
     return paths;
 }
 
-bool corpusHere()
-{
-    return QDir(testsupport::corpusPath(QStringLiteral("bmpsuite"))).exists();
-}
-
 TEST(BmpSuite, GoodFilesDecodeAndTheOthersDecodeOrFailCleanly)
 {
-    if (!corpusHere())
-        GTEST_SKIP() << "no picture corpus beside the project";
+    REQUIRE_CORPUS(QStringLiteral("bmpsuite"));
     const QStringList good = bmps(QStringLiteral("g"));
     ASSERT_EQ(good.size(), 27);
     for (const QString& path : good) {
@@ -59,8 +53,7 @@ TEST(BmpSuite, GoodFilesDecodeAndTheOthersDecodeOrFailCleanly)
 
 TEST(BmpSuite, AFolderOfGoodFilesIsDrawnWithoutPlaceholders)
 {
-    if (!corpusHere())
-        GTEST_SKIP() << "no picture corpus beside the project";
+    REQUIRE_CORPUS(QStringLiteral("bmpsuite"));
     platform::fake::ScriptedDialogs dialogs;
     dialogs.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
     platform::fake::FakeDisplaySettings display;

@@ -88,4 +88,38 @@ TEST(Pipeline, AReplacedBatchIsDeletedOnTheInterfaceThread)
     EXPECT_EQ(deletedOn.load(), QCoreApplication::instance()->thread());
 }
 
+// A decode that waits for memory while the page is stopped does not run once the memory is
+// free: its slot arrives as skipped.
+TEST(Pipeline, AStopReachesDecodesThatWaitForMemory)
+{
+    thumbs::Pipeline pipeline(2);
+    pipeline.setMemoryBudget(100);
+    // Both jobs have looked for a stop and ask for memory before the stop comes.
+    std::atomic<int> asked{0};
+    pipeline.setMemoryEstimate([&](const QString&, bool) {
+        ++asked;
+        return qint64(100);
+    });
+    // Whichever decode gets the memory first holds it until the page has been stopped.
+    QSemaphore release;
+    std::atomic<bool> firstStarted{false};
+    std::atomic<int> decodes{0};
+    pipeline.setDecoder([&](const QString&, bool, int) {
+        if (decodes.fetch_add(1) == 0) {
+            firstStarted = true;
+            release.acquire();
+        }
+        return thumbs::Decoded{};
+    });
+    std::shared_ptr<thumbs::Batch> batch = pipeline.start(
+        {{0, QStringLiteral("first.bmp"), false}, {1, QStringLiteral("second.bmp"), false}}, 100, QImage());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return firstStarted.load() && asked.load() == 2; }));
+    batch->cancel();
+    release.release();
+    pipeline.waitForDone();
+    EXPECT_EQ(decodes.load(), 1);
+    ASSERT_TRUE(batch->isReady(0) && batch->isReady(1));
+    EXPECT_NE(batch->take(0).skipped, batch->take(1).skipped);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 #include <turbojpeg.h>
 
 #include <cstring>
@@ -112,7 +113,7 @@ QByteArray noise(qsizetype size, unsigned seed)
     return bytes;
 }
 
-const HostileCase kCases[] = {
+const std::vector<HostileCase> kCases = {
     {"empty file", [](const QString& p) { put(p, {}); }, Plugin::Fails, Load::Fails},
     {"only the start marker", [](const QString& p) { put(p, QByteArray("\xFF\xD8", 2)); }, Plugin::Fails, Load::Fails},
     {"cut inside the header", [](const QString& p) { put(p, baseline().left(120)); }, Plugin::Fails, Load::Fails},
@@ -146,9 +147,6 @@ const HostileCase kCases[] = {
      [](const QString& p) { put(p, withRepeatedLastScan(progressive(), 5000)); }, Plugin::Fails, Load::Fails},
     {"progressive with 90 scans (under the limit)",
      [](const QString& p) { put(p, withRepeatedLastScan(progressive(), 90)); }, Plugin::Decodes, Load::ByPlugin},
-    {"12 bits per sample",
-     [](const QString& p) { QFile::copy(testsupport::corpusPath(QStringLiteral("jpeg/monkey12.jpg")), p); },
-     Plugin::Fails, Load::Fails},
     {"missing file", [](const QString&) {}, Plugin::Fails, Load::Fails, SPI_READ_ERROR},
     {"a folder", [](const QString& p) { QDir().mkpath(p); }, Plugin::Fails, Load::Fails, SPI_READ_ERROR},
     {"a FIFO", [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
@@ -167,11 +165,13 @@ protected:
 
 } // namespace
 
-TEST_F(HostileInput, EveryCaseEndsInAPictureOrACleanFailure)
+// Runs every case of the table through the plug-in, the buffer load and a reduced decode.
+void runCases(const std::vector<HostileCase>& cases, const QTemporaryDir& dir, PluginApi& api,
+              const platform::SpiDecoderPlugin& plugin)
 {
     ASSERT_TRUE(api.loaded());
     int n = 0;
-    for (const HostileCase& c : kCases) {
+    for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QStringLiteral("case%1.jpg").arg(n++));
         c.make(path);
@@ -212,6 +212,20 @@ TEST_F(HostileInput, EveryCaseEndsInAPictureOrACleanFailure)
         const picture::Decoded small = picture::decodePicture(path, &plugin, 16);
         EXPECT_EQ(small.ok(), c.load != Load::Fails);
     }
+}
+
+TEST_F(HostileInput, EveryCaseEndsInAPictureOrACleanFailure)
+{
+    runCases(kCases, dir, api, plugin);
+}
+
+TEST_F(HostileInput, TwelveBitsPerSampleFailCleanly)
+{
+    REQUIRE_CORPUS(QStringLiteral("jpeg/monkey12.jpg"));
+    runCases({{"12 bits per sample",
+               [](const QString& p) { QFile::copy(testsupport::corpusPath(QStringLiteral("jpeg/monkey12.jpg")), p); },
+               Plugin::Fails, Load::Fails}},
+             dir, api, plugin);
 }
 
 TEST_F(HostileInput, TruncatedPicturesGiveWhatLibjpegRecovers)

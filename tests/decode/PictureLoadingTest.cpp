@@ -35,6 +35,20 @@ protected:
     QTemporaryDir dir;
     platform::SpiDecoderPlugin plugin{pluginPath()};
     platform::SpiDecoderPlugin absent{QStringLiteral("/nonexistent/ifjpeg.spi")};
+
+    // Each file loads through the platform loader at its own size, the plug-in being absent.
+    void expectLoadedByThePlatformLoader(const QStringList& paths)
+    {
+        EXPECT_FALSE(absent.available());
+        for (const QString& path : paths) {
+            SCOPED_TRACE(path.toStdString());
+            QImage buffer;
+            const picture::LoadResult r = picture::LoadPictureToBuffer(path, &absent, buffer);
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_EQ(r.source, Source::PlatformLoader);
+            EXPECT_EQ(buffer.size(), QImageReader(path).size());
+        }
+    }
 };
 
 // Whether the picture equals TurboJPEG's RGB decode of the file.
@@ -71,23 +85,22 @@ TEST_F(PictureLoading, JpegGoesThroughThePluginIntoTheBuffer)
 
 TEST_F(PictureLoading, WithoutThePluginEveryJpegStillLoads)
 {
-    EXPECT_FALSE(absent.available());
     const QStringList paths = {
         save(QStringLiteral("colour.jpg"), encode(spec(64, 40, 3, 420))),
         save(QStringLiteral("grey.JPG"), encode(spec(9, 7, 1))),
         save(QStringLiteral("progressive.jpg"), encode(spec(50, 30, 3, 444, true))),
+    };
+    expectLoadedByThePlatformLoader(paths);
+}
+
+TEST_F(PictureLoading, WithoutThePluginTheReferencePicturesStillLoad)
+{
+    REQUIRE_CORPUS(QStringLiteral("jpeg/testorig.jpg"));
+    expectLoadedByThePlatformLoader({
         testsupport::corpusPath(QStringLiteral("jpeg/testorig.jpg")),
         testsupport::corpusPath(QStringLiteral("jpeg/testimgint.jpg")),
         testsupport::corpusPath(QStringLiteral("jpeg/testimgari.jpg")),
-    };
-    for (const QString& path : paths) {
-        SCOPED_TRACE(path.toStdString());
-        QImage buffer;
-        const picture::LoadResult r = picture::LoadPictureToBuffer(path, &absent, buffer);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        EXPECT_EQ(r.source, Source::PlatformLoader);
-        EXPECT_EQ(buffer.size(), QImageReader(path).size());
-    }
+    });
 }
 
 TEST_F(PictureLoading, WhenNeitherReadsTheFileTheErrorReachesTheCaller)

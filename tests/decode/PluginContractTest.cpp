@@ -264,6 +264,7 @@ TEST_F(PluginContract, InformationEntryPoints)
 
 TEST_F(PluginContract, ReferencePicturesDecodeAsLibjpegDecodesThem)
 {
+    REQUIRE_CORPUS(QStringLiteral("jpeg/testorig.jpg"));
     for (const char* name : {"jpeg/testorig.jpg", "jpeg/testimgint.jpg", "jpeg/testimgari.jpg"}) {
         SCOPED_TRACE(name);
         QFile f(testsupport::corpusPath(QString::fromLatin1(name)));

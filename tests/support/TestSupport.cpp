@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
@@ -29,9 +30,20 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+QString corpusDir()
+{
+    const QString chosen = qEnvironmentVariable("KESTROV_CORPUS_DIR");
+    return chosen.isEmpty() ? QStringLiteral(KESTROV_SHARED_DIR "/corpus") : chosen;
+}
+
 QString corpusPath(const QString& relative)
 {
-    return QStringLiteral(KESTROV_SHARED_DIR "/corpus/") + relative;
+    return corpusDir() + QLatin1Char('/') + relative;
+}
+
+bool corpusHas(const QString& relative)
+{
+    return QFileInfo::exists(corpusPath(relative));
 }
 
 } // namespace testsupport
