@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/PathText.h"
+#include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "resources/PictureButton.h"
 
@@ -64,12 +65,38 @@ void Navigation::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
 {
     if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return;
-    if (keyCode == KeyF1) {
-        if (printSiblingList)
-            printSiblingList();
-    } else if (keyCode == KeyF5) {
+    if (keyCode == KeyF1)
+        printSiblingList();
+    else if (keyCode == KeyF5)
         openMenuFolder();
-    }
+}
+
+void Navigation::printSiblingList()
+{
+    QStringList siblings;
+    for (int i = 0; i < form_.List11->count(); ++i)
+        siblings << platform::displayText(form_.List11->item(i)->text());
+    platform::PrintRequest request;
+    request.jobTitle = texts::siblingListJobTitle();
+    request.pdfFolder = state_.CurrentFolder;
+    platform::printDocument(services_, &form_, request, [&siblings](platform::Printer& p) {
+        // A blank line in small dark blue, then the list from the top of the page over it.
+        p.setFont(QStringLiteral("ＭＳ 明朝"), 10);
+        p.setForeColor(platform::paletteColor(1));
+        p.printLine(QStringLiteral(" "));
+        p.setCurrentXY(0, 0);
+        p.setFont(QStringLiteral("ＭＳ ゴシック"), 12);
+        p.setForeColor(platform::paletteColor(0));
+        const double bottom = p.printableSizeMm().height();
+        for (const QString& folder : siblings) {
+            // A list longer than the page goes on over further pages.
+            if (p.currentY() > 0 && p.currentY() + p.textHeight() > bottom) {
+                p.newPage();
+                p.setCurrentXY(0, 0);
+            }
+            p.printLine(folder);
+        }
+    });
 }
 
 void Navigation::openMenuFolder()

@@ -9,7 +9,6 @@
 #include "platform/Services.h"
 
 #include <QObject>
-#include <functional>
 
 class Form1;
 
@@ -30,8 +29,9 @@ public:
     void Command10_Click();
     void Command43_Click();
 
-    // Prints the sibling folders (F1); installed where the printer is available.
-    std::function<void()> printSiblingList;
+    // F1: prints the folders at the current level, one full path a line, on the default
+    // printer (a failure is told with the offer of a PDF file).
+    void printSiblingList();
 
     // The progress window of the album-index build; tests and the benchmark replace it.
     platform::OperationProgress* buildProgress = &buildProgress_;

@@ -15,6 +15,7 @@ inline QString folderManagerCaption() { return QStringLiteral("フォルダマ�
 inline QString fileTypeCaption() { return QStringLiteral("【画像ファイル】"); }
 inline QString fileManagerCaption() { return QStringLiteral("ファイルマネージャ"); }
 inline QString renameCaption() { return QStringLiteral("連番リネーム"); }
+inline QString siblingListJobTitle() { return QStringLiteral("フォルダ一覧"); }
 inline QString openFolderTitle() { return QStringLiteral("フォルダ名から開きます。フォルダを選択してください。"); }
 
 } // namespace texts

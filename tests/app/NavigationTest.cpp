@@ -8,6 +8,7 @@
 #include "browse/ThumbnailPipeline.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
+#include "platform/fake/RecordingPrinter.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "platform/fake/ScriptedFileDialogs.h"
 #include "platform/fake/ScriptedShell.h"
@@ -54,6 +55,7 @@ protected:
         services.drives = &drives;
         services.shell = &shell;
         services.fileDialogs = &fileDialogs;
+        services.printing = &printing;
         drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed}};
     }
     void TearDown() override
@@ -94,6 +96,7 @@ protected:
     platform::fake::ScriptedFileDialogs fileDialogs;
     platform::fake::FakeDisplaySettings display;
     platform::fake::FakeDrives drives;
+    platform::fake::FakePrintSystem printing;
     platform::Services services;
     std::unique_ptr<Application> app;
     std::atomic<int> decodes{0};
@@ -104,21 +107,79 @@ TEST_F(Navigating, FunctionKeysWorkWhicheverControlHasTheFocus)
     const QString p = folder("p");
     folder("p/menu");
     Form1& f = startIn(p);
-    int prints = 0;
-    nav().printSiblingList = [&] { ++prints; };
     f.activateWindow();
     for (QWidget* focus : {static_cast<QWidget*>(f.Dir1), static_cast<QWidget*>(f.List1)}) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_F1);
     }
-    EXPECT_EQ(prints, 2);
+    EXPECT_EQ(printing.documents.size(), 2u);
     QTest::keyClick(f.Dir1, Qt::Key_F1, Qt::ControlModifier);
     QTest::keyClick(f.Dir1, Qt::Key_F1, Qt::AltModifier);
     QTest::keyClick(f.Dir1, Qt::Key_F5, Qt::ShiftModifier);
-    EXPECT_EQ(prints, 2);
+    EXPECT_EQ(printing.documents.size(), 2u);
     EXPECT_EQ(state().CurrentFolder, p);
     QTest::keyClick(f.List1, Qt::Key_F5);
     EXPECT_EQ(state().CurrentFolder, p + "/menu");
+}
+
+TEST_F(Navigating, F1PrintsTheSiblingPathsBelowABlankLine)
+{
+    const QString p = folder("p");
+    for (const char* name : {"a", "B", "c"})
+        folder(QStringLiteral("p/") + name);
+    Form1& f = startIn(p + "/B");
+    nav().Form_KeyDown(112, Qt::NoModifier);
+    ASSERT_EQ(printing.documents.size(), 1u);
+    const platform::fake::RecordedDocument& doc = printing.last();
+    EXPECT_EQ(doc.printer, QStringLiteral("Fake Printer"));
+    EXPECT_FALSE(doc.request.paper.has_value());
+    EXPECT_TRUE(doc.ended);
+    const auto lines = doc.callsOf(platform::fake::PrintCall::Kind::Text);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, QStringLiteral(" "));
+    EXPECT_EQ(lines[0].fontFamily, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(lines[0].fontSize, 10.0);
+    EXPECT_EQ(lines[0].colour, QColor(0, 0, 128));
+    const double h = 12 * 25.4 / 72;
+    const QStringList names{"a", "B", "c"};
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(lines[std::size_t(i)].text, p + "/" + names[i - 1]);
+        EXPECT_EQ(lines[std::size_t(i)].fontFamily, QStringLiteral("ＭＳ ゴシック"));
+        EXPECT_EQ(lines[std::size_t(i)].fontSize, 12.0);
+        EXPECT_EQ(lines[std::size_t(i)].colour, QColor(Qt::black));
+        EXPECT_NEAR(lines[std::size_t(i)].at.y(), (i - 1) * h, 1e-9);  // from the top, over the blank line
+        EXPECT_EQ(lines[std::size_t(i)].at.x(), 0.0);
+    }
+
+    // At the root there are no siblings: only the blank line.
+    f.setDir1Path(QStringLiteral("/"));
+    nav().Form_KeyDown(112, Qt::NoModifier);
+    EXPECT_EQ(printing.last().texts(), QStringList{" "});
+    EXPECT_EQ(printing.last().pageCount(), 1);
+
+    // No printer: the printing failure's message and its PDF offer, declined here.
+    printing.defaultPrinter.clear();
+    dialogs.expectMessage(Answer::Cancel, platform::printtexts::failureMessage(platform::PrintFailure::NoPrinter, {}));
+    nav().Form_KeyDown(112, Qt::NoModifier);
+}
+
+TEST_F(Navigating, F1CarriesALongListOverToFurtherPages)
+{
+    const QString p = folder("p");
+    for (int i = 0; i < 100; ++i)
+        folder(QStringLiteral("p/f%1").arg(i, 3, 10, QLatin1Char('0')));
+    startIn(p + "/f000");
+    printing.printable = QSizeF(190, 277);
+    nav().Form_KeyDown(112, Qt::NoModifier);
+    const platform::fake::RecordedDocument& doc = printing.last();
+    const auto lines = doc.callsOf(platform::fake::PrintCall::Kind::Text);
+    ASSERT_EQ(lines.size(), 101u);
+    const int perPage = int(277 / (12 * 25.4 / 72));
+    EXPECT_EQ(doc.pageCount(), (100 + perPage - 1) / perPage);
+    for (const auto& line : lines)
+        EXPECT_LE(line.at.y() + 12 * 25.4 / 72, 277.0 + 1e-9) << line.text.toStdString();
+    EXPECT_EQ(lines[std::size_t(perPage + 1)].at.y(), 0.0);
+    EXPECT_EQ(lines.back().text, p + "/f099");
 }
 
 TEST_F(Navigating, TheFolderPickerOpensAFolderOnAnotherDriveWithOneRender)
