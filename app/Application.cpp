@@ -10,6 +10,7 @@
 #include "resources/PictureButton.h"
 #include "viewer/Form2.h"
 #include "viewer/MainWindowMenu.h"
+#include "slideshow/Form3.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@ Application::~Application()
 {
     delete form2_.data();
     fileManager_.reset();
+    delete form3_.data();
 }
 
 Form1& Application::form1()
@@ -52,6 +54,7 @@ Form1& Application::form1()
                                                          .Command14 = f.Command14, .Command15 = f.Command15});
         installFileManager(f);
         navigation_ = new Navigation(f, state_, services_);
+        f.showSlideshow = [this] { showForm3(); };
         f.Form_Load();
     }
     return *form1_;
@@ -116,6 +119,29 @@ void Application::showForm2()
     v.show();
     v.raise();
     v.activateWindow();
+}
+
+Form3& Application::form3()
+{
+    if (!form3Exists()) {
+        Form1& f = form1();
+        form3_ = new Form3(state_, services_, Form3::MainWindowLink{&f.File1, f.Picture2[1], f.Image1Cursor});
+        form3_->Form_Load();
+    }
+    return *form3_;
+}
+
+bool Application::form3Exists() const
+{
+    return form3_ && !form3_->isUnloaded();
+}
+
+void Application::showForm3()
+{
+    Form3& s = form3();
+    s.show();
+    s.raise();
+    s.activateWindow();
 }
 
 void Application::StartUp()

@@ -11,6 +11,7 @@
 class Form1;
 class Form2;
 class FileManagerPanel;
+class Form3;
 class MainWindowMenu;
 namespace folders {
 class FolderCommands;
@@ -39,6 +40,11 @@ public:
     bool form2Exists() const;
     // A show request: opens the viewer, or brings the open one to the front without loading again.
     void showForm2();
+    // The slideshow of the main window's file list; created and loaded on first use, destroyed
+    // when it closes. A show request brings an open one to the front without loading again.
+    Form3& form3();
+    bool form3Exists() const;
+    void showForm3();
 
     // The file-manager panel of the main window.
     FileManagerPanel& fileManager();
@@ -64,4 +70,5 @@ private:
     QPointer<Form2> form2_;
     bool ended_ = false;
     Navigation* navigation_ = nullptr;  // owned by the main window
+    QPointer<Form3> form3_;
 };

@@ -84,6 +84,7 @@ void Form1::connectBrowsing()
     connect(Command2, &QAbstractButton::clicked, this, &Form1::Command2_Click);
     connect(Command4, &QAbstractButton::clicked, this, &Form1::Command4_Click);
     connect(Command40, &QAbstractButton::clicked, this, &Form1::Command40_Click);
+    connect(Command3, &QAbstractButton::clicked, this, [this] { if (showSlideshow) showSlideshow(); });
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { List1_DblClick(List1->row(item)); });
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {

@@ -82,6 +82,8 @@ public:
     browse::PageDrawing& pageDrawing() { return *drawing_; }
     // Opens the viewer on CurrentFileName; installed by the viewer.
     std::function<void()> showViewer;
+    // Opens the slideshow or brings it to the front (Command3); installed by the slideshow.
+    std::function<void()> showSlideshow;
     // The page lists of the file-manager and rename panels get the same items as List1.
     std::function<void(const QStringList&)> pageListsChanged;
     // Hides the browsing side column while a mode shows its own panel.

@@ -1,0 +1,499 @@
+// The slideshow window on real picture files in a temporary folder.
+
+#include "browse/FileList.h"
+#include "platform/SpiDecoderPlugin.h"
+#include "platform/fake/FakeDisplaySettings.h"
+#include "resources/Faces.h"
+#include "resources/FrameBox.h"
+#include "resources/PictureBox.h"
+#include "resources/PictureButton.h"
+#include "slideshow/Form3.h"
+#include "slideshow/WrappingCheckBox.h"
+#include "state/SharedState.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QMutex>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWaitCondition>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool near(QRgb pixel, const QColor& colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) < 12 && std::abs(qGreen(pixel) - colour.green()) < 12
+        && std::abs(qBlue(pixel) - colour.blue()) < 12;
+}
+
+QByteArray jpegBytes(const QImage& image, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter w(&buffer, "jpeg");
+    w.setProgressiveScanWrite(progressive);
+    w.write(image);
+    return bytes;
+}
+
+// A progressive JPEG whose last scan repeats until it has thousands of scans.
+QByteArray progressiveBomb()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QByteArray p = jpegBytes(image, true);
+    const qsizetype sos = p.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype eoi = p.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    const QByteArray scan = p.mid(sos, eoi - sos);
+    QByteArray out = p.left(eoi);
+    for (int i = 0; i < 5000; ++i)
+        out += scan;
+    return out + QByteArray("\xFF\xD9", 2);
+}
+
+// Holds the decodes of one file until it is opened.
+struct Gate {
+    QMutex mutex;
+    QWaitCondition opened;
+    bool open = false;
+    int waiting = 0;
+    void pass()
+    {
+        QMutexLocker lock(&mutex);
+        ++waiting;
+        while (!open)
+            opened.wait(&mutex);
+    }
+    int waitingCount()
+    {
+        QMutexLocker lock(&mutex);
+        return waiting;
+    }
+    void release()
+    {
+        QMutexLocker lock(&mutex);
+        open = true;
+        opened.wakeAll();
+    }
+    void close()
+    {
+        QMutexLocker lock(&mutex);
+        open = false;
+    }
+};
+
+class Slideshow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        display.currentMode = {24, 1024, 768, 60};
+        services.display = &display;
+        File1.setPath(dir.path());
+        File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
+    }
+    void TearDown() override
+    {
+        gate.release();
+        delete form.data();
+    }
+    void write(const QString& name, QSize size, const QColor& colour, const char* format = "JPG")
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(dir.filePath(name), format));
+    }
+    void writeBytes(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Opens the slideshow on the folder; decode replaces the album's decoder when given.
+    Form3& open(slideshow::Decoder decode = {})
+    {
+        File1.refresh();
+        Form3::MainWindowLink link{&File1, faces::storedPicture(1), QCursor(QPixmap::fromImage(faces::cursorImage(1)))};
+        form = new Form3(state, services, link);
+        if (decode)
+            form->loader().setDecoder(std::move(decode));
+        form->Form_Load();
+        form->show();
+        return *form;
+    }
+    // Waits until the entry's picture is on display and nothing is being read for it.
+    bool drawn(int index)
+    {
+        return testsupport::waitUntil(
+            [&] { return form->drawnIndex() == index && !form->loader().waitingForShown(); });
+    }
+    bool readAheadDone()
+    {
+        return testsupport::waitUntil([&] { return form->loader().prefetchReady(); });
+    }
+    QRgb centreOfPicture() const
+    {
+        const QImage& img = form->Picture2->image();
+        return img.pixel(img.width() / 2, img.height() / 2);
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    FileList File1;
+    platform::fake::FakeDisplaySettings display;
+    platform::Services services;
+    QPointer<Form3> form;
+    Gate gate;
+};
+
+TEST_F(Slideshow, OpensOnTheFirstPictureWithTheColumnLaidOut)
+{
+    write(QStringLiteral("a.jpg"), {300, 200}, Qt::red);
+    write(QStringLiteral("b.bmp"), {80, 60}, Qt::blue, "BMP");
+    write(QStringLiteral("c.jpg"), {50, 100}, Qt::yellow);
+    Form3& s = open();
+    ASSERT_TRUE(drawn(0));
+    EXPECT_EQ(state.CurrentFolder, dir.path());
+    EXPECT_EQ(s.pos(), QPoint(0, 0));
+    EXPECT_EQ(s.size(), QSize(1024, 768));
+    EXPECT_EQ(s.Picture1->geometry(), QRect(0, 0, 924, 768));
+    // 300 x 200 enlarged to the area's width.
+    EXPECT_EQ(s.Picture2->geometry(), QRect(0, 76, 924, 616));
+    EXPECT_TRUE(near(centreOfPicture(), Qt::red));
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("スライドショー   a.jpg"));
+    EXPECT_EQ(s.Label2->text(), QStringLiteral("1 / 3"));
+    EXPECT_EQ(s.Label1->text(), QStringLiteral("+1000ms"));
+    EXPECT_EQ(s.Frame1->caption(), QStringLiteral("インターバル"));
+    EXPECT_EQ(s.Check1->text(), QStringLiteral("画像サイズが画面より小さい時は原寸表示"));
+    EXPECT_FALSE(s.Check1->isChecked());
+    EXPECT_EQ(s.Text1->text(), slideshow::clockText(QTime::currentTime()));
+    ASSERT_EQ(s.List1->count(), 3);
+    EXPECT_EQ(s.List1->item(1)->text(), QStringLiteral("b.bmp"));
+    EXPECT_EQ(s.IndexShown, 0);
+    EXPECT_EQ(s.IndexToShow, 1);
+    // The column: 90 pixels from the right edge, next 41 pixels right of previous, the clock
+    // 30 pixels above the bottom.
+    for (QWidget* w : std::initializer_list<QWidget*>{s.Command1, s.Command2, s.Command3, s.List1, s.Frame1,
+                                                      s.Label2, s.Text1, s.Check1})
+        EXPECT_EQ(w->x(), 934) << w->objectName().toStdString();
+    EXPECT_EQ(s.Command4->x(), 975);
+    EXPECT_EQ(s.Text1->y(), 738);
+    EXPECT_EQ(s.Command2->faceImage().size(), QSize(80, 20));
+    EXPECT_EQ(s.Command3->faceImage().size(), QSize(40, 20));
+    EXPECT_FALSE(s.Command1->isEnabled());
+    EXPECT_TRUE(s.Command2->isEnabled() && s.Command3->isEnabled() && s.Command4->isEnabled());
+    EXPECT_FALSE(s.Timer1->isActive());
+    EXPECT_EQ(s.Timer1->interval(), 1000);
+    EXPECT_TRUE(s.Timer2->isActive());
+    EXPECT_EQ(s.Picture2->cursor().shape(), Qt::BitmapCursor);
+    testsupport::saveScreenshot(&s, QStringLiteral("slideshow"));
+}
+
+TEST_F(Slideshow, StepsWrapAtBothEndsAndTheSizeOptionRedrawsInPlace)
+{
+    write(QStringLiteral("a.jpg"), {300, 200}, Qt::red);
+    write(QStringLiteral("b.jpg"), {200, 100}, Qt::green);
+    write(QStringLiteral("c.jpg"), {120, 160}, Qt::blue);
+    Form3& s = open();
+    ASSERT_TRUE(drawn(0));
+    s.Command3_Click();   // previous from the first: the last
+    ASSERT_TRUE(drawn(2));
+    EXPECT_EQ(s.Label2->text(), QStringLiteral("3 / 3"));
+    EXPECT_EQ(s.List1->currentRow(), 2);
+    EXPECT_TRUE(near(centreOfPicture(), Qt::blue));
+    EXPECT_EQ(s.Picture2->size(), QSize(576, 768));
+    s.Command4_Click();   // next from the last: the first
+    ASSERT_TRUE(drawn(0));
+    s.Command4_Click();
+    ASSERT_TRUE(drawn(1));
+    s.Timer1_Timer();
+    ASSERT_TRUE(drawn(2));
+    s.Timer1_Timer();     // the timer, too, goes from the last to the first
+    ASSERT_TRUE(drawn(0));
+    s.Command3_Click();
+    ASSERT_TRUE(drawn(2));
+
+    // The size option draws the same picture again under the other rule.
+    s.Check1->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.Picture2->size() == QSize(120, 160); }));
+    EXPECT_EQ(s.Picture2->pos(), QPoint(402, 304));
+    EXPECT_EQ(s.IndexShown, 2);
+    EXPECT_EQ(s.IndexToShow, 0);
+    s.Check1->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.Picture2->size() == QSize(576, 768); }));
+    EXPECT_EQ(s.drawnIndex(), 2);
+}
+
+TEST_F(Slideshow, OnePictureStaysOnDisplay)
+{
+    write(QStringLiteral("only.jpg"), {100, 100}, Qt::red);
+    Form3& s = open();
+    ASSERT_TRUE(drawn(0));
+    EXPECT_EQ(s.Picture2->geometry(), QRect(78, 0, 768, 768));
+    const int reads = s.loader().readsAsked();
+    s.Command2_Click();
+    s.Timer1_Timer();
+    s.Command1_Click();
+    s.Command4_Click();
+    s.Command3_Click();
+    QCoreApplication::processEvents();
+    s.loader().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.drawnIndex(), 0);
+    EXPECT_EQ(s.Label2->text(), QStringLiteral("1 / 1"));
+    EXPECT_EQ(s.loader().readsAsked(), reads);   // nothing read again, nothing read ahead
+}
+
+TEST_F(Slideshow, RunningLocksTheStepsAndTheIntervalStaysWithinItsLimits)
+{
+    write(QStringLiteral("a.jpg"), {30, 20}, Qt::red);
+    write(QStringLiteral("b.jpg"), {30, 20}, Qt::green);
+    Form3& s = open();
+    ASSERT_TRUE(drawn(0));
+    s.Command2->click();
+    EXPECT_TRUE(s.Timer1->isActive());
+    EXPECT_TRUE(s.Command1->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{s.Command2, s.Command3, s.Command4, s.List1, s.Check1})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    // The interval can still be changed while running.
+    s.Command5->click();
+    EXPECT_EQ(s.Timer1->interval(), 500);
+    s.Command5->click();
+    EXPECT_EQ(s.Timer1->interval(), 500);
+    EXPECT_EQ(s.Label1->text(), QStringLiteral("+500ms"));
+    for (int i = 0; i < 20; ++i)
+        s.Command6->click();
+    EXPECT_EQ(s.Timer1->interval(), 10000);
+    EXPECT_EQ(s.Label1->text(), QStringLiteral("+10000ms"));
+    EXPECT_TRUE(s.Timer1->isActive());
+    testsupport::saveScreenshot(&s, QStringLiteral("slideshow-running"));
+
+    s.Command1->click();
+    EXPECT_FALSE(s.Timer1->isActive());
+    EXPECT_FALSE(s.Command1->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{s.Command2, s.Command3, s.Command4, s.List1, s.Check1})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(s.Timer1->interval(), 10000);
+}
+
+TEST_F(Slideshow, UnreadableFilesShowThePlaceholderAndTheShowGoesOn)
+{
+    QImage good(300, 200, QImage::Format_RGB32);
+    good.fill(Qt::red);
+    writeBytes(QStringLiteral("a-bomb.jpg"), progressiveBomb());
+    writeBytes(QStringLiteral("b-cut.jpg"), jpegBytes(good, false).left(100));
+    writeBytes(QStringLiteral("c-text.gif"), "not a picture");
+    writeBytes(QStringLiteral("d-empty.bmp"), QByteArray());
+    write(QStringLiteral("e.jpg"), {300, 200}, Qt::red);
+    Form3& s = open();
+    const QImage placeholder = faces::storedPicture(1)
+                                   .scaled(768, 768, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(QImage::Format_RGB32);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(drawn(i)) << i;
+        EXPECT_TRUE(s.drawnReadFailed()) << i;
+        // The placeholder is scaled by the same rule as a picture: enlarged to fill the area.
+        EXPECT_EQ(s.Picture2->geometry(), QRect(78, 0, 768, 768)) << i;
+        EXPECT_EQ(s.Picture2->image(), placeholder) << i;
+        EXPECT_EQ(s.Label2->text(), QStringLiteral("%1 / 5").arg(i + 1));
+        EXPECT_EQ(s.windowTitle(), slideshow::windowTitle(File1.list(i)));
+        s.Command4_Click();
+    }
+    ASSERT_TRUE(drawn(4));
+    EXPECT_FALSE(s.drawnReadFailed());
+    EXPECT_TRUE(near(centreOfPicture(), Qt::red));
+    // At its own size it stays 100 x 100.
+    s.Command3_Click();
+    s.Check1->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.Picture2->size() == QSize(100, 100); }));
+    EXPECT_EQ(s.Picture2->pos(), QPoint(412, 334));
+}
+
+TEST_F(Slideshow, AnEmptyFolderOpensWithNothingToStartOrStep)
+{
+    Form3& s = open();
+    EXPECT_EQ(s.Label2->text(), QStringLiteral("0 / 0"));
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("スライドショー   "));
+    EXPECT_EQ(s.List1->count(), 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{s.Command1, s.Command2, s.Command3, s.Command4})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    // Nothing that could still be reached shows anything or fails.
+    s.Check1->click();
+    s.Timer1_Timer();
+    s.Command2_Click();
+    EXPECT_FALSE(s.Timer1->isActive());
+    QTest::keyClick(&s, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.drawnIndex(), -1);
+    EXPECT_EQ(s.Label2->text(), QStringLiteral("0 / 0"));
+    testsupport::saveScreenshot(&s, QStringLiteral("slideshow-empty"));
+}
+
+TEST_F(Slideshow, AReadAheadStepDrawsBeforeTheStepReturns)
+{
+    write(QStringLiteral("a.jpg"), {300, 200}, Qt::red);
+    write(QStringLiteral("b.jpg"), {300, 200}, Qt::green);
+    write(QStringLiteral("c.jpg"), {300, 200}, Qt::blue);
+    Form3& s = open();
+    ASSERT_TRUE(drawn(0));
+    ASSERT_TRUE(readAheadDone());
+    ASSERT_EQ(s.loader().prefetchRequest()->index, 1);
+    const int reads = s.loader().readsAsked();
+    s.Command4_Click();
+    // Drawn without a turn of the event loop and without a read of its own.
+    EXPECT_EQ(s.drawnIndex(), 1);
+    EXPECT_TRUE(near(centreOfPicture(), Qt::green));
+    EXPECT_EQ(s.loader().readsAsked(), reads + 1);   // only the next one, read ahead
+    EXPECT_EQ(s.loader().prefetchRequest()->index, 2);
+    ASSERT_TRUE(readAheadDone());
+    s.Timer1_Timer();
+    EXPECT_EQ(s.drawnIndex(), 2);
+    EXPECT_TRUE(near(centreOfPicture(), Qt::blue));
+}
+
+TEST_F(Slideshow, AStepWhileAnotherEntryIsReadAheadShowsTheEntryPicked)
+{
+    write(QStringLiteral("a.jpg"), {300, 200}, Qt::red);
+    write(QStringLiteral("b.jpg"), {300, 200}, Qt::green);
+    write(QStringLiteral("c.jpg"), {300, 200}, Qt::blue);
+    write(QStringLiteral("d.jpg"), {300, 200}, Qt::white);
+    const slideshow::Decoder platform = slideshow::pluginDecoder(nullptr);
+    Form3& s = open([this, platform](const QString& path, int minLongSide) {
+        if (path.endsWith(QStringLiteral("b.jpg")))
+            gate.pass();
+        return platform(path, minLongSide);
+    });
+    ASSERT_TRUE(drawn(0));
+    // The read-ahead of b is held; the user picks d instead.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gate.waitingCount() == 1; }));
+    s.List1->setCurrentRow(3);
+    ASSERT_TRUE(drawn(3));
+    EXPECT_TRUE(near(centreOfPicture(), Qt::white));
+    EXPECT_EQ(s.Label2->text(), QStringLiteral("4 / 4"));
+    // b's picture arrives late and is dropped; what is read ahead now follows d.
+    gate.release();
+    s.loader().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.drawnIndex(), 3);
+    EXPECT_TRUE(near(centreOfPicture(), Qt::white));
+    ASSERT_TRUE(s.loader().prefetchRequest());
+    EXPECT_EQ(s.loader().prefetchRequest()->index, 0);
+    // The timer waits for a picture that is still being read instead of skipping it.
+    gate.close();
+    s.Command3_Click();
+    s.Command3_Click();   // c, then b, whose read is held
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gate.waitingCount() == 2; }));
+    s.Timer1_Timer();
+    EXPECT_EQ(s.IndexShown, 1);
+    gate.release();
+    ASSERT_TRUE(drawn(1));
+    EXPECT_TRUE(near(centreOfPicture(), Qt::green));
+}
+
+TEST_F(Slideshow, KeysStepWhileStoppedAndEscCloses)
+{
+    write(QStringLiteral("a.jpg"), {30, 20}, Qt::red);
+    write(QStringLiteral("b.jpg"), {30, 20}, Qt::green);
+    write(QStringLiteral("c.jpg"), {30, 20}, Qt::blue);
+    Form3& s = open();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    ASSERT_TRUE(drawn(0));
+    s.List1->setFocus();
+    struct {
+        Qt::Key key;
+        int shows;
+    } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Space, 2}, {Qt::Key_Right, 0}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1}};
+    for (const auto& step : steps) {
+        QTest::keyClick(s.List1, step.key);
+        ASSERT_TRUE(drawn(step.shows)) << QKeySequence(step.key).toString().toStdString();
+    }
+    // While running the keys do not step.
+    s.Command2_Click();
+    QTest::keyClick(&s, Qt::Key_Right);
+    QTest::keyClick(&s, Qt::Key_Left);
+    EXPECT_EQ(s.IndexShown, 1);
+    QTest::keyClick(&s, Qt::Key_Escape);
+    EXPECT_TRUE(s.isUnloaded());
+    EXPECT_FALSE(s.Timer1->isActive());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return form.isNull(); }));
+}
+
+TEST_F(Slideshow, ADoubleClickClosesAndThePointerHidesOverAStillPicture)
+{
+    write(QStringLiteral("a.jpg"), {300, 200}, Qt::red);
+    Form3& s = open();
+    ASSERT_TRUE(drawn(0));
+    s.PointerTimer->setInterval(1);
+    auto move = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    move(s.Picture2);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.Picture2->cursor().shape() == Qt::BlankCursor; }));
+    EXPECT_EQ(s.Picture1->cursor().shape(), Qt::BlankCursor);
+    s.PointerTimer->setInterval(60000);
+    move(s.Picture1);
+    EXPECT_EQ(s.Picture2->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_NE(s.Picture1->cursor().shape(), Qt::BlankCursor);
+
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), s.Picture2->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.Picture2, &dbl);
+    EXPECT_TRUE(s.isUnloaded());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return form.isNull(); }));
+}
+
+TEST_F(Slideshow, JpegsAreReadByThePlugInAtTheSmallestScaleThatCoversTheArea)
+{
+    write(QStringLiteral("big.jpg"), {3000, 2000}, Qt::red);
+    write(QStringLiteral("small.jpg"), {200, 100}, Qt::green);
+    platform::SpiDecoderPlugin plugin(QStringLiteral(IFJPEG_PLUGIN_PATH));
+    ASSERT_TRUE(plugin.available());
+    services.decoder = &plugin;
+    struct Read {
+        QString name;
+        int minLongSide;
+        picture::Source source;
+        QSize size;
+    };
+    QMutex mutex;
+    std::vector<Read> reads;
+    const slideshow::Decoder album = slideshow::pluginDecoder(&plugin);
+    Form3& s = open([&](const QString& path, int minLongSide) {
+        picture::Decoded d = album(path, minLongSide);
+        QMutexLocker lock(&mutex);
+        reads.push_back({path.section(QLatin1Char('/'), -1), minLongSide, d.source, d.image.size()});
+        return d;
+    });
+    ASSERT_TRUE(drawn(0));
+    ASSERT_TRUE(readAheadDone());
+    s.loader().waitForDone();
+    QMutexLocker lock(&mutex);
+    ASSERT_EQ(reads.size(), 2u);
+    // 3000 x 2000 is drawn 924 x 616: 3/8 of it (1125 x 750) is the smallest scale that covers that.
+    EXPECT_EQ(reads[0].name, QStringLiteral("big.jpg"));
+    EXPECT_EQ(reads[0].minLongSide, 924);
+    EXPECT_EQ(reads[0].source, picture::Source::Plugin);
+    EXPECT_EQ(reads[0].size, QSize(1125, 750));
+    EXPECT_EQ(s.Picture2->geometry(), QRect(0, 76, 924, 616));
+    EXPECT_TRUE(near(centreOfPicture(), Qt::red));
+    // A picture that is enlarged is read whole.
+    EXPECT_EQ(reads[1].name, QStringLiteral("small.jpg"));
+    EXPECT_EQ(reads[1].minLongSide, 0);
+    EXPECT_EQ(reads[1].size, QSize(200, 100));
+}
+
+} // namespace
