@@ -261,6 +261,9 @@ void Form1::Command2_Click()
 
 void Form1::Command4_Click()
 {
+    // Reload reads the folder from the disk, whatever its times say (a network share's clock
+    // may disagree with this machine's).
+    File1.forget();
     RenderPage();
 }
 

@@ -46,6 +46,6 @@ struct CompiledPattern {
 void FileList::refresh()
 {
     const CompiledPattern compiled(pattern_);
-    names_ = folderscan::names(path_, folderscan::Kind::Files,
-                               [&compiled](const QString& name) { return compiled.matches(name); });
+    names_ = cache_.read(path_, folderscan::Kind::Files, pattern_,
+                         [&compiled](const QString& name) { return compiled.matches(name); });
 }

@@ -3,6 +3,8 @@
 // without regard to case, sorted by name without regard to case, hidden files left out.
 // The list is read from disk when refresh() is called.
 
+#include "FolderScan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +15,12 @@ public:
     QString pattern() const { return pattern_; }
     void setPattern(const QString& pattern) { pattern_ = pattern; }
 
-    // Reads the folder again. A folder that cannot be read gives an empty list.
+    // Reads the folder again. A folder that cannot be read gives an empty list. A folder that has
+    // not changed since the last read keeps its list without being read (see folderscan::Stamp).
     void refresh();
+    // The next refresh reads the folder from the disk whatever its stamp says.
+    void forget() { cache_.forget(); }
+    bool lastReadFromMemory() const { return cache_.lastFromMemory(); }
     int listCount() const { return int(names_.size()); }
     QString list(int index) const { return names_.value(index); }
     const QStringList& names() const { return names_; }
@@ -23,4 +29,5 @@ private:
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
     QStringList names_;
+    folderscan::CachedNames cache_;
 };

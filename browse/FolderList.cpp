@@ -4,7 +4,7 @@
 
 void FolderList::refresh()
 {
-    names_ = folderscan::names(path_, folderscan::Kind::Folders);
+    names_ = cache_.read(path_, folderscan::Kind::Folders, {}, {});
 }
 
 QString FolderList::list(int index) const

@@ -1,6 +1,8 @@
 #pragma once
 // The sub-folders of a folder, sorted by name without regard to case, hidden ones left out.
 
+#include "FolderScan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +10,10 @@ class FolderList {
 public:
     QString path() const { return path_; }
     void setPath(const QString& path) { path_ = path; }
-    // Reads the folder again; a folder that cannot be read has no sub-folders.
+    // Reads the folder again; a folder that cannot be read has no sub-folders. An unchanged
+    // folder keeps its list without being read.
     void refresh();
+    void forget() { cache_.forget(); }
     int listCount() const { return int(names_.size()); }
     // Full path of sub-folder index.
     QString list(int index) const;
@@ -18,4 +22,5 @@ public:
 private:
     QString path_;
     QStringList names_;
+    folderscan::CachedNames cache_;
 };
