@@ -1,0 +1,429 @@
+// Batch copy, move and delete of the selection on real folders: the refusals, both deletes,
+// the access-error rule, a failure injected for one file, a destination that fills up, and
+// names that are not UTF-8.
+
+#include "FileManagerFixture.h"
+
+#include "platform/PathText.h"
+#include "platform/ShellTexts.h"
+#include "platform/Trash.h"
+#include "resources/FrameBox.h"
+
+#include <QCheckBox>
+#include <cerrno>
+#include <random>
+#include <sys/stat.h>
+
+using platform::Answer;
+using platform::FsPath;
+bool there(const FsPath& path) { return platformtest::exists(path); }
+using platformtest::readFile;
+
+namespace {
+
+std::string randomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::string s(size, '\0');
+    for (char& c : s)
+        c = char(gen() & 0xff);
+    return s;
+}
+
+mode_t modeOf(const FsPath& path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+class Batch : public FileManagerTest {
+protected:
+    FsPath albumPath() const { return platform::toFsPath(album); }
+    QString folder(const QString& name)
+    {
+        const QString path = root.path() + QLatin1Char('/') + name;
+        QDir().mkpath(path);
+        return path;
+    }
+    std::string bytesOf(const QString& name) { return readFile(albumPath() / name.toStdString()).value_or("<none>"); }
+    // Selects the files by clicking their slots on the page shown.
+    void select(std::initializer_list<int> cells)
+    {
+        for (int slot : cells)
+            clickSlot(slot);
+    }
+    const platform::MessageRequest& lastMessage()
+    {
+        static const platform::MessageRequest none;
+        EXPECT_FALSE(dialogs.messages().empty());
+        return dialogs.messages().empty() ? none : dialogs.messages().back().request;
+    }
+};
+
+TEST_F(Batch, WithNothingSelectedTheButtonsDoNothing)
+{
+    writePictures(3);
+    FileManagerPanel& p = enter();
+    click(p.Command23);
+    click(p.Command24);
+    click(p.Command25);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(shell.folderPicks().empty());
+    EXPECT_TRUE(app->form1().Frame2->isEnabled());
+}
+
+struct RefusalCase {
+    const char* name;
+    bool move;
+    const char* clash;  // a file put into the destination; empty: the destination is the album
+    const char* text;
+};
+
+class NameClash : public Batch, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(NameClash, RefusesBeforeAnythingIsCopied)
+{
+    const RefusalCase& c = GetParam();
+    writePictures(3);
+    QString dest = album;
+    if (*c.clash) {
+        dest = folder(QStringLiteral("dest"));
+        writeText(dest + QLatin1Char('/') + QString::fromLatin1(c.clash), "there");
+        writeText(dest + QStringLiteral("/other.jpg"), "other");
+    }
+    const auto before = platformtest::tree(platform::toFsPath(root.path()));
+    FileManagerPanel& p = enter();
+    select({0, 1});
+    shell.expectFolderPick(dest);
+    dialogs.expectMessage(Answer::Ok);
+    click(c.move ? p.Command24 : p.Command23);
+
+    ASSERT_EQ(shell.folderPicks().size(), 1u);
+    EXPECT_EQ(shell.folderPicks()[0].title,
+              c.move ? QStringLiteral("選択された　2個のファイルを移動します。 移動先のフォルダを選択してください。")
+                     : QStringLiteral("選択された　2個のファイルを保存します。 保存先のフォルダを選択してください。"));
+    EXPECT_EQ(shell.folderPicks()[0].initialFolder, QStringLiteral("0"));
+    EXPECT_EQ(shell.folderPicks()[0].flags, 1);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(lastMessage().text, QString::fromUtf8(c.text));
+    EXPECT_EQ(lastMessage().title, QStringLiteral("同名ファイルが存在します"));
+    EXPECT_EQ(lastMessage().icon, platform::Icon::None);
+    EXPECT_EQ(lastMessage().buttons, platform::Buttons::Ok);
+    EXPECT_EQ(platformtest::tree(platform::toFsPath(root.path())), before);
+    EXPECT_EQ(selection(), (QStringList{"p00.jpg", "p01.jpg"}));
+    EXPECT_TRUE(app->form1().Frame2->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NameClash,
+    ::testing::Values(
+        RefusalCase{"CopyOntoANameThatDiffersInCase", false, "P01.JPG",
+                    "保存先フォルダに同名のファイルが存在します。どちらかのファイル名を変更後、実行してください。"},
+        RefusalCase{"MoveOntoANameThatDiffersInCase", true, "p00.JPG",
+                    "移動先フォルダに同名のファイルが存在します。どちらかのファイル名を変更後、実行してください。\n"
+                    "ファイル名の変更には「連番リネーム」をご使用されると便利です。"},
+        RefusalCase{"CopyIntoTheFolderItself", false, "",
+                    "保存先フォルダに同名のファイルが存在します。どちらかのファイル名を変更後、実行してください。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Batch, CopyAndMoveTakeTheSelectionAndEmptyIt)
+{
+    writePictures(5);
+    const QString copies = folder(QStringLiteral("copies"));
+    const QString moved = folder(QStringLiteral("moved"));
+    const std::string p1 = bytesOf(QStringLiteral("p01.jpg"));
+    FileManagerPanel& p = enter();
+
+    select({3, 1});
+    shell.expectFolderPick(copies + QLatin1Char('/'));
+    click(p.Command23);
+    EXPECT_EQ(readFile(platform::toFsPath(copies) / "p01.jpg"), p1);
+    EXPECT_TRUE(there(platform::toFsPath(copies) / "p03.jpg"));
+    EXPECT_EQ(bytesOf(QStringLiteral("p01.jpg")), p1);
+    EXPECT_TRUE(selection().isEmpty());
+    EXPECT_TRUE(markedSlots().isEmpty());
+    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　0枚"));
+
+    // A read-only file moves; the page is drawn again without it.
+    ASSERT_EQ(::chmod((albumPath() / "p01.jpg").c_str(), 0444), 0);
+    select({1, 4});
+    shell.expectFolderPick(moved);
+    click(p.Command24);
+    EXPECT_EQ(readFile(platform::toFsPath(moved) / "p01.jpg"), p1);
+    EXPECT_TRUE(there(platform::toFsPath(moved) / "p04.jpg"));
+    EXPECT_FALSE(there(albumPath() / "p01.jpg"));
+    EXPECT_FALSE(there(albumPath() / "p04.jpg"));
+    EXPECT_EQ(p.Label7->text(), QStringLiteral("3枚　Page　1 / 1"));
+    EXPECT_EQ(state().PageFileNames[1], QStringLiteral("p02.jpg"));
+    EXPECT_TRUE(selection().isEmpty());
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(app->form1().Frame2->isEnabled());
+    EXPECT_TRUE(app->form1().Picture4->isEnabled());
+}
+
+TEST_F(Batch, DeletesPermanentlyOrIntoTheTrash)
+{
+    writePictures(6);
+    const std::string p2 = bytesOf(QStringLiteral("p02.jpg"));
+    FileManagerPanel& p = enter();
+
+    // Cancel, the default, changes nothing.
+    select({0, 2, 4});
+    dialogs.expectMessage(Answer::Cancel);
+    click(p.Command25);
+    const platform::MessageRequest& q = lastMessage();
+    EXPECT_EQ(q.text, QStringLiteral("選択された　3個のファイルを完全に削除（ゴミ箱には保存されません）します。\n \n"
+                                     "「はい」：完全に削除　「いいえ」：ゴミ箱行き　「キャンセル」：実行せずに中止"));
+    EXPECT_EQ(q.title, QStringLiteral("要注意：ファイルの完全削除"));
+    EXPECT_EQ(q.buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(q.defaultButton, 2);
+    EXPECT_EQ(q.icon, platform::Icon::None);
+    EXPECT_EQ(selection().size(), 3);
+    EXPECT_TRUE(there(albumPath() / "p00.jpg"));
+
+    // No: into the trash, each with a valid entry from which it can be put back.
+    dialogs.expectMessage(Answer::No);
+    click(p.Command25);
+    const FsPath trash = platform::toFsPath(dataHome.path()) / "Trash";
+    for (const char* name : {"p00.jpg", "p02.jpg", "p04.jpg"}) {
+        EXPECT_FALSE(there(albumPath() / name)) << name;
+        const auto info = platform::readTrashInfo(trash / "info" / (std::string(name) + ".trashinfo"));
+        ASSERT_TRUE(info) << name;
+        EXPECT_EQ(info->path, albumPath() / name);
+        EXPECT_TRUE(there(trash / "files" / name));
+    }
+    ASSERT_EQ(::rename((trash / "files" / "p02.jpg").c_str(), (albumPath() / "p02.jpg").c_str()), 0);
+    EXPECT_EQ(bytesOf(QStringLiteral("p02.jpg")), p2);
+    EXPECT_TRUE(selection().isEmpty());
+    EXPECT_EQ(p.Label7->text(), QStringLiteral("3枚　Page　1 / 1"));
+
+    // Yes: gone for good, nothing in the trash. The page still shows the three that were
+    // left; the one put back shows after the redraw.
+    click(p.Command21);
+    dialogs.expectMessage(Answer::Yes);
+    click(p.Command25);
+    for (const char* name : {"p01.jpg", "p03.jpg", "p05.jpg"}) {
+        EXPECT_FALSE(there(albumPath() / name)) << name;
+        EXPECT_FALSE(there(trash / "files" / name)) << name;
+    }
+    EXPECT_EQ(p.Label7->text(), QStringLiteral("1枚　Page　1 / 1"));
+    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　0枚"));
+}
+
+// One file of the folder cannot be handled at one step of its operation.
+class OneFileFails final : public platform::FileSystem {
+public:
+    Step step = Step::OpenRead;
+    std::string name = "p05.jpg";
+    int error = EIO;
+
+protected:
+    int before(Step s, const FsPath& path) override
+    {
+        return s == step && path.filename() == name ? error : 0;
+    }
+};
+
+struct FailureCase {
+    const char* name;
+    int button;  // 23, 24 or 25
+    Answer answer;
+    platform::FileSystem::Step step;
+    const char* verb;
+};
+
+class OneFailureOfTen : public Batch, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(OneFailureOfTen, NineAreDoneAndTheOneStaysSelected)
+{
+    const FailureCase& c = GetParam();
+    writePictures(10);
+    const std::string p5 = bytesOf(QStringLiteral("p05.jpg"));
+    const QString dest = folder(QStringLiteral("dest"));
+    OneFileFails fs;
+    fs.step = c.step;
+    FileManagerPanel& p = enter();
+    p.setFileSystem(&fs);
+    click(p.Command21);
+    ASSERT_EQ(selection().size(), 10);
+    if (c.button == 25)
+        dialogs.expectMessage(c.answer);
+    else
+        shell.expectFolderPick(dest);
+    dialogs.expectMessage(Answer::Ok);
+    click(c.button == 23 ? p.Command23 : c.button == 24 ? p.Command24 : p.Command25);
+
+    // The failure is told once, at the end, with the file and the reason.
+    const platform::MessageRequest& m = lastMessage();
+    EXPECT_EQ(m.title, QStringLiteral("処理できなかったファイルがあります"));
+    EXPECT_EQ(m.icon, platform::Icon::Exclamation);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("10個のうち　1個のファイルを") + QString::fromUtf8(c.verb)))
+        << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("p05.jpg：") + platform::shelltexts::reasonOf(EIO))) << m.text.toStdString();
+    EXPECT_EQ(selection(), QStringList{QStringLiteral("p05.jpg")});
+    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　1枚"));
+    EXPECT_EQ(markedSlots(), QStringList{QStringLiteral("p05.jpg")});
+    EXPECT_EQ(bytesOf(QStringLiteral("p05.jpg")), p5);
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+        const bool inDest = there(platform::toFsPath(dest) / name);
+        const bool inAlbum = there(albumPath() / name);
+        if (i == 5) {
+            EXPECT_FALSE(inDest);
+            continue;
+        }
+        EXPECT_EQ(inDest, c.button != 25) << name;
+        EXPECT_EQ(inAlbum, c.button == 23) << name;
+    }
+    // Nothing half-written is left beside the targets.
+    for (const auto& [rel, content] : platformtest::tree(platform::toFsPath(dest)))
+        EXPECT_EQ(rel.find(".part"), std::string::npos) << rel;
+}
+
+using Step = platform::FileSystem::Step;
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneFailureOfTen,
+    ::testing::Values(FailureCase{"Copy", 23, Answer::Ok, Step::OpenRead, "保存"},
+                      FailureCase{"CopyAtItsLastStep", 23, Answer::Ok, Step::Rename, "保存"},
+                      FailureCase{"Move", 24, Answer::Ok, Step::Rename, "移動"},
+                      FailureCase{"DeletePermanently", 25, Answer::Yes, Step::RemoveFile, "削除"},
+                      FailureCase{"DeleteToTrash", 25, Answer::No, Step::Rename, "ゴミ箱へ移動"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A volume where a file without its owner's write permission can be neither renamed nor
+// removed (as the read-only attribute does), and where one file stays refused even so.
+class ReadOnlyGuarded final : public platform::FileSystem {
+public:
+    std::string stubborn;
+
+protected:
+    int before(Step s, const FsPath& path) override
+    {
+        if (s == Step::RemoveFile && refused(path))
+            return EACCES;
+        return 0;
+    }
+    int beforeRename(const FsPath& from, const FsPath&) override { return refused(from) ? EACCES : 0; }
+
+private:
+    bool refused(const FsPath& path) const
+    {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return false;
+        return (st.st_mode & S_IWUSR) == 0 || path.filename() == stubborn;
+    }
+};
+
+TEST_F(Batch, AnAccessErrorIsTriedOnceMoreAsAWritableFile)
+{
+    writePictures(3);
+    const QString dest = folder(QStringLiteral("dest"));
+    for (const char* name : {"p00.jpg", "p01.jpg", "p02.jpg"})
+        ASSERT_EQ(::chmod((albumPath() / name).c_str(), 0444), 0);
+    ReadOnlyGuarded fs;
+    fs.stubborn = "p01.jpg";
+    FileManagerPanel& p = enter();
+    p.setFileSystem(&fs);
+    select({0, 1});
+    shell.expectFolderPick(dest);
+    dialogs.expectMessage(Answer::Ok);
+    click(p.Command24);
+    EXPECT_TRUE(there(platform::toFsPath(dest) / "p00.jpg"));
+    EXPECT_EQ(modeOf(platform::toFsPath(dest) / "p00.jpg") & S_IWUSR, mode_t(S_IWUSR));
+    // The file that still cannot be moved keeps its permissions and its place.
+    EXPECT_TRUE(there(albumPath() / "p01.jpg"));
+    EXPECT_EQ(modeOf(albumPath() / "p01.jpg"), mode_t(0444));
+    EXPECT_TRUE(lastMessage().text.contains(QStringLiteral("p01.jpg：") + platform::shelltexts::reasonOf(EACCES)));
+    EXPECT_EQ(selection(), QStringList{QStringLiteral("p01.jpg")});
+
+    // The same for a permanent delete.
+    fs.stubborn.clear();
+    click(p.Command21);
+    dialogs.expectMessage(Answer::Yes);
+    click(p.Command25);
+    EXPECT_FALSE(there(albumPath() / "p01.jpg"));
+    EXPECT_FALSE(there(albumPath() / "p02.jpg"));
+    EXPECT_TRUE(selection().isEmpty());
+}
+
+TEST_F(Batch, AMoveOntoAVolumeThatFillsUpLosesNoFile)
+{
+    platformtest::Tmpfs small("size=1m");
+    REQUIRE_TMPFS(small);
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".jpg";
+        files[name] = randomBytes(300 * 1024, unsigned(i + 1));
+        platformtest::writeFile(albumPath() / name, files[name]);
+    }
+    FileManagerPanel& p = enter();
+    click(p.Command21);
+    shell.expectFolderPick(platform::displayPath(small.path()));
+    dialogs.expectMessage(Answer::Ok);
+    click(p.Command24);
+
+    QStringList stayed;
+    for (const auto& [name, content] : files) {
+        const bool inAlbum = there(albumPath() / name);
+        const bool moved = there(small.path() / name);
+        EXPECT_NE(inAlbum, moved) << name;
+        EXPECT_EQ(readFile((inAlbum ? albumPath() : small.path()) / name), content) << name;
+        if (inAlbum)
+            stayed << QString::fromStdString(name);
+    }
+    ASSERT_FALSE(stayed.isEmpty());
+    ASSERT_LT(stayed.size(), 6);
+    EXPECT_EQ(selection(), stayed);
+    for (const QString& name : stayed)
+        EXPECT_TRUE(lastMessage().text.contains(name + QStringLiteral("：") + platform::shelltexts::reasonOf(ENOSPC)))
+            << lastMessage().text.toStdString();
+    for (const auto& [rel, content] : platformtest::tree(small.path()))
+        EXPECT_EQ(rel.find(".part"), std::string::npos) << rel;
+}
+
+TEST_F(Batch, NamesThatAreNotUtf8AreCopiedMovedAndTrashedUnderTheirOwnBytes)
+{
+    using platformtest::sjisName;
+    using platformtest::sjisName2;
+    platformtest::writeFile(albumPath() / sjisName, "nihon");
+    platformtest::writeFile(albumPath() / sjisName2, "shashin");
+    const QString copies = folder(QStringLiteral("copies"));
+    const QString moved = folder(QStringLiteral("moved"));
+    Form1& f = start();
+    FileManagerPanel& p = enter();
+    int nihon = -1, shashin = -1;
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray bytes = platform::pathBytesFromText(state().PageFileNames[std::size_t(i)]);
+        (bytes.toStdString() == sjisName ? nihon : shashin) = i;
+    }
+    ASSERT_GE(nihon, 0);
+    ASSERT_GE(shashin, 0);
+    EXPECT_EQ(f.Label1[std::size_t(nihon)]->text(), QStringLiteral("日本.jpg"));
+
+    select({nihon});
+    shell.expectFolderPick(copies);
+    click(p.Command23);
+    EXPECT_EQ(readFile(platform::toFsPath(copies) / sjisName), "nihon");
+
+    select({nihon});
+    shell.expectFolderPick(moved);
+    click(p.Command24);
+    EXPECT_EQ(readFile(platform::toFsPath(moved) / sjisName), "nihon");
+    EXPECT_FALSE(there(albumPath() / sjisName));
+
+    ASSERT_EQ(platform::pathBytesFromText(state().PageFileNames[0]).toStdString(), sjisName2);
+    select({0});
+    dialogs.expectMessage(Answer::No);
+    click(p.Command25);
+    const FsPath trash = platform::toFsPath(dataHome.path()) / "Trash";
+    EXPECT_EQ(readFile(trash / "files" / sjisName2), "shashin");
+    const auto info = platform::readTrashInfo(trash / "info" / (sjisName2 + ".trashinfo"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->path, albumPath() / sjisName2);
+    EXPECT_FALSE(there(albumPath() / sjisName2));
+}
+
+} // namespace
