@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 
+#include "platform/CupsPrintSystem.h"
 #include "platform/DesktopShell.h"
 #include "platform/LinuxDrives.h"
 #include "platform/PathText.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     services.shell = &shell;
     services.fileDialogs = &fileDialogs;
     services.launcher = &launcher;
+    platform::CupsPrintSystem printing;
+    services.printing = &printing;
 
     if (start.kind == cmdline::StartRequest::Unusable)
         dialogs.message(nullptr, platform::errorMessage(cmdline::unusablePathMessage(start.given),

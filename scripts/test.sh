@@ -5,7 +5,13 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
 "$ROOT/scripts/build.sh"
 cd "$ROOT/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# The printing tests print through a CUPS server of this build folder and its cups-pdf queue;
+# started here, they must run (not skip), and the server is stopped by its pid afterwards.
+"$ROOT/scripts/cups-test-server.sh" start "$ROOT/build"
+trap '"$ROOT/scripts/cups-test-server.sh" stop "$ROOT/build"' EXIT
+KESTROV_REQUIRE_CUPS=1 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+"$ROOT/scripts/cups-test-server.sh" stop "$ROOT/build"
+trap - EXIT
 # The decoders once more under AddressSanitizer and UBSan, and the plug-in's fuzz target for a
 # minute.
 "$ROOT/scripts/test-decoders-sanitized.sh"

@@ -172,7 +172,7 @@ TestPrintQueue::TestPrintQueue()
         before_.insert(name);
 }
 
-QString TestPrintQueue::takePdf(int timeoutMs)
+QString TestPrintQueue::takePdf(const QString& mark, int timeoutMs)
 {
     // cups-pdf creates its file empty and fills it while the job runs, so the file is read
     // only once the server has no unfinished job left.
@@ -180,11 +180,12 @@ QString TestPrintQueue::takePdf(int timeoutMs)
     waitUntil(
         [&] {
             QString jobs;
-            if (run(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &jobs) != 0 || !jobs.trimmed().isEmpty())
+            if (run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queueName()}, &jobs) != 0
+                || !jobs.trimmed().isEmpty())
                 return false;
             const QDir dir(outputFolder());
             for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time))
-                if (!before_.count(name)) {
+                if (!before_.count(name) && name.contains(mark)) {
                     before_.insert(name);
                     found = dir.filePath(name);
                     return true;
@@ -193,6 +194,23 @@ QString TestPrintQueue::takePdf(int timeoutMs)
         },
         timeoutMs);
     return found;
+}
+
+QString TestPrintQueue::addQueue(const QString& suffix)
+{
+    const QString name = queueName() + QLatin1Char('-') + suffix;
+    run(QStringLiteral("lpadmin"),
+        {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+         QStringLiteral("cups-pdf:/") + queueName(), QStringLiteral("-P"),
+         QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
+         QStringLiteral("pdftops-renderer-default=pdftocairo")});
+    return name;
+}
+
+void TestPrintQueue::removeQueue(const QString& name)
+{
+    run(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("-x"), name});
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
 }
 
 } // namespace testsupport

@@ -49,9 +49,16 @@ public:
 
     // Call before printing: remembers the PDFs already there.
     TestPrintQueue();
-    // After printing: waits until the server has no unfinished job (lpstat -o is empty) and
-    // returns the one new PDF cups-pdf wrote, or "" after the timeout.
-    QString takePdf(int timeoutMs = 20000);
+    // After printing a job whose title holds mark (letters and digits only, as cups-pdf keeps
+    // them in the file name): waits until the default queue has no unfinished job (lpstat -o
+    // is empty) and returns the new PDF cups-pdf wrote for it, or "" after the timeout.
+    QString takePdf(const QString& mark, int timeoutMs = 20000);
+
+    // A further queue on the same server and output folder, named <queue>-<suffix>, for tests
+    // that stop, hold or refuse a queue without disturbing the default one; removed (with its
+    // jobs) by removeQueue.
+    static QString addQueue(const QString& suffix);
+    static void removeQueue(const QString& name);
 
     // Runs a CUPS command (lpadmin, cupsdisable, cupsenable, cupsaccept, cupsreject, cancel,
     // lpstat) against the test server; returns its exit code, its output in *output.

@@ -1,0 +1,272 @@
+// Printing through a real CUPS server and its cups-pdf queue (scripts/cups-test-server.sh),
+// read back from the PDF the queue wrote: placement at the typed millimetres, paper sizes,
+// Japanese text, the position correction, and the failures of a real print system.
+
+#include "platform/CupsPrintSystem.h"
+#include "platform/Services.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "platform/fake/ScriptedFileDialogs.h"
+#include "tests/support/PrintTestSupport.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testsupport::darkBoxMm;
+using testsupport::renderPdfPage;
+using testsupport::TestPrintQueue;
+
+namespace {
+
+constexpr double kTolerance = 0.1;  // millimetres
+
+QString uniqueMark()
+{
+    return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+class CupsPrinting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings.isValid());
+        dialogs.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+        fileDialogs.onFailure = dialogs.onFailure;
+        services.dialogs = &dialogs;
+        services.fileDialogs = &fileDialogs;
+        services.printing = &system;
+    }
+    void TearDown() override
+    {
+        dialogs.verifyAllUsed();
+        fileDialogs.verifyAllUsed();
+    }
+
+    // Prints through the named printer (the default one when empty) and returns the PDF the
+    // queue wrote, with the failure endDoc reported.
+    QString printAndFetch(const PrintRequest& base, const std::function<void(Printer&)>& draw,
+                          PrintFailure* failure = nullptr, const QString& printer = QString())
+    {
+        PrintRequest request = base;
+        const QString mark = uniqueMark();
+        request.jobTitle = mark;
+        TestPrintQueue queue;
+        std::unique_ptr<Printer> p =
+            system.openPrinter(printer.isEmpty() ? system.defaultPrinterName() : printer, request);
+        EXPECT_TRUE(p->isActive());
+        draw(*p);
+        const PrintFailure result = p->endDoc();
+        if (failure)
+            *failure = result;
+        else
+            EXPECT_EQ(result, PrintFailure::None);
+        return queue.takePdf(mark);
+    }
+
+    QTemporaryDir settings;
+    CupsPrintSystem system{settings.filePath(QStringLiteral("settings.ini"))};
+    fake::ScriptedDialogs dialogs;
+    fake::ScriptedFileDialogs fileDialogs;
+    Services services;
+};
+
+void expectBox(const std::optional<QRectF>& box, const QRectF& expected)
+{
+    ASSERT_TRUE(box.has_value()) << "nothing drawn";
+    EXPECT_NEAR(box->left(), expected.left(), kTolerance);
+    EXPECT_NEAR(box->top(), expected.top(), kTolerance);
+    EXPECT_NEAR(box->width(), expected.width(), kTolerance);
+    EXPECT_NEAR(box->height(), expected.height(), kTolerance);
+}
+
+struct PaperCase {
+    const char* name;
+    PaperSize paper;
+    Orientation orientation;
+    QSizeF paperMm;  // as the page is laid out (landscape: wider than high)
+};
+
+class CupsPaper : public CupsPrinting, public ::testing::WithParamInterface<PaperCase> {};
+
+} // namespace
+
+TEST_F(CupsPrinting, DefaultPrinterIsTheTestQueue)
+{
+    KESTROV_REQUIRE_CUPS();
+    EXPECT_EQ(system.defaultPrinterName(), TestPrintQueue::queueName());
+}
+
+// A 50 × 30 mm rectangle at (10, 20) mm lands there, measured from the printable corner
+// (the queue's minimum margins are zero), on every paper; the PDF's page is the paper.
+TEST_P(CupsPaper, RectangleLandsAtTheTypedMillimetres)
+{
+    KESTROV_REQUIRE_CUPS();
+    const PaperCase& c = GetParam();
+    const QString pdf = printAndFetch(PrintRequest{c.paper, c.orientation, {}, {}},
+                                      [](Printer& p) { p.rectangle(QRectF(10, 20, 50, 30), Qt::black); });
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
+    QImage page = renderPdfPage(pdf);
+    QSizeF media = testsupport::pdfPageSizeMm(pdf);
+    if (c.orientation == Orientation::Landscape) {
+        // The queue puts a landscape page on portrait paper, its content turned a quarter
+        // counter-clockwise.
+        EXPECT_LT(media.width(), media.height());
+        page = testsupport::turned(page, true);
+        media.transpose();
+    }
+    // The queue's papers are whole points (its A5 is 421 points wide, 0.18 mm more than A5).
+    EXPECT_NEAR(media.width(), c.paperMm.width(), 1.0);
+    EXPECT_NEAR(media.height(), c.paperMm.height(), 1.0);
+    expectBox(darkBoxMm(page), QRectF(10, 20, 50, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, CupsPaper,
+                         ::testing::Values(PaperCase{"A4", PaperSize::A4, Orientation::Portrait, {210, 297}},
+                                           PaperCase{"B5", PaperSize::B5, Orientation::Portrait, {182, 257}},
+                                           PaperCase{"A5", PaperSize::A5, Orientation::Portrait, {148, 210}},
+                                           PaperCase{"A5Landscape", PaperSize::A5, Orientation::Landscape, {210, 148}},
+                                           PaperCase{"Postcard", PaperSize::Postcard, Orientation::Portrait, {100, 148}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CupsPrinting, JapaneseTextArrivesIntact)
+{
+    KESTROV_REQUIRE_CUPS();
+    const QString pdf = printAndFetch(PrintRequest{PaperSize::A4, Orientation::Portrait, {}, {}}, [](Printer& p) {
+        p.setFont(QStringLiteral("ＭＳ ゴシック"), 12);
+        p.printLine(QStringLiteral("/home/写真/家族旅行・２０２４年"));
+        p.setFont(QStringLiteral("ＭＳ 明朝"), 10);
+        p.setForeColor(paletteColor(1));
+        p.printLine(QStringLiteral("撮影日時"));
+    });
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = testsupport::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("/home/写真/家族旅行・２０２４年"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("撮影日時"))) << text.toStdString();
+}
+
+// With x offset +2 mm and x scale 1.02 stored for the printer, the same rectangle lands at
+// 12.2 mm and is 51 mm wide.
+TEST_F(CupsPrinting, StoredCorrectionMovesThePrint)
+{
+    KESTROV_REQUIRE_CUPS();
+    const QString queue = system.defaultPrinterName();
+    EXPECT_EQ(system.correction(queue), PrintCorrection{});
+    system.setCorrection(queue, PrintCorrection{2.0, 0.0, 1.02, 1.0});
+    EXPECT_EQ(CupsPrintSystem(settings.filePath(QStringLiteral("settings.ini"))).correction(queue),
+              (PrintCorrection{2.0, 0.0, 1.02, 1.0}));
+    const QString pdf = printAndFetch(PrintRequest{PaperSize::A4, Orientation::Portrait, {}, {}},
+                                      [](Printer& p) { p.rectangle(QRectF(10, 20, 50, 30), Qt::black); });
+    ASSERT_FALSE(pdf.isEmpty());
+    expectBox(darkBoxMm(renderPdfPage(pdf)), QRectF(12.2, 20, 51, 30));
+}
+
+TEST_F(CupsPrinting, CorrectionOutsideTheLimitsInTheFileIsNotApplied)
+{
+    KESTROV_REQUIRE_CUPS();
+    system.setCorrection(QStringLiteral("a/b"), PrintCorrection{25.0, 0.0, 1.0, 1.0});
+    EXPECT_EQ(system.correction(QStringLiteral("a/b")), PrintCorrection{});
+    system.setCorrection(QStringLiteral("a/b"), PrintCorrection{-3.0, 1.5, 0.98, 1.01});
+    EXPECT_EQ(system.correction(QStringLiteral("a/b")), (PrintCorrection{-3.0, 1.5, 0.98, 1.01}));
+    EXPECT_EQ(system.correction(QStringLiteral("a")), PrintCorrection{});
+}
+
+struct QueueFaultCase {
+    const char* name;
+    QStringList breakIt;   // command and arguments, the queue name appended
+    PrintFailure expected;
+};
+
+class CupsQueueFault : public CupsPrinting, public ::testing::WithParamInterface<QueueFaultCase> {};
+
+// A queue that is stopped, holds its jobs or refuses them is reported as such, and a job the
+// queue took stays in it (nothing of it is lost).
+TEST_P(CupsQueueFault, IsReportedNotTakenForPrinted)
+{
+    KESTROV_REQUIRE_CUPS();
+    const QueueFaultCase& c = GetParam();
+    const QString queue = TestPrintQueue::addQueue(QString::fromLatin1(c.name).toLower());
+    QStringList arguments = c.breakIt.mid(1);
+    if (arguments.isEmpty() || !arguments.last().endsWith(QLatin1Char('=')))
+        arguments << queue;
+    ASSERT_EQ(TestPrintQueue::run(c.breakIt.first(), arguments), 0);
+
+    const QString mark = uniqueMark();
+    std::unique_ptr<Printer> p = system.openPrinter(queue, PrintRequest{PaperSize::A4, {}, mark, {}});
+    ASSERT_TRUE(p->isActive());
+    p->printLine(QStringLiteral("保留テスト"));
+    EXPECT_EQ(p->endDoc(), c.expected);
+    if (c.expected != PrintFailure::Rejected) {
+        QString jobs;
+        TestPrintQueue::run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &jobs);
+        EXPECT_FALSE(jobs.trimmed().isEmpty()) << "the job left the queue";
+    }
+    TestPrintQueue::removeQueue(queue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CupsQueueFault,
+    ::testing::Values(QueueFaultCase{"Disabled", {QStringLiteral("cupsdisable")}, PrintFailure::QueueStopped},
+                      QueueFaultCase{"Rejecting", {QStringLiteral("cupsreject")}, PrintFailure::Rejected},
+                      QueueFaultCase{"Held",
+                                     {QStringLiteral("lpadmin"), QStringLiteral("-o"),
+                                      QStringLiteral("job-hold-until-default=indefinite"), QStringLiteral("-p")},
+                                     PrintFailure::Held}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A disabled default queue through the whole command: the message names the printer, the PDF
+// offered has the page.
+TEST_F(CupsPrinting, StoppedQueueOffersThePdf)
+{
+    KESTROV_REQUIRE_CUPS();
+    const QString queue = TestPrintQueue::addQueue(QStringLiteral("offer"));
+    ASSERT_EQ(TestPrintQueue::run(QStringLiteral("cupsdisable"), {queue}), 0);
+    // This process alone takes the stopped queue for its default printer.
+    qputenv("PRINTER", queue.toUtf8());
+    ASSERT_EQ(system.defaultPrinterName(), queue);
+    QTemporaryDir out;
+    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::QueueStopped, queue));
+    fileDialogs.expectSavePath(out.filePath(QStringLiteral("sheet.pdf")));
+    const PrintOutcome outcome =
+        printDocument(services, nullptr, PrintRequest{PaperSize::B5, Orientation::Portrait, uniqueMark(), out.path()},
+                      [](Printer& p) { p.printLine(QStringLiteral("停止中のプリンター")); });
+    qunsetenv("PRINTER");
+    EXPECT_EQ(outcome.status, PrintStatus::SavedAsPdf);
+    EXPECT_EQ(outcome.printer, queue);
+    EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("停止中のプリンター")));
+    EXPECT_NEAR(testsupport::pdfPageSizeMm(outcome.pdfPath).width(), 182, 0.5);
+    TestPrintQueue::removeQueue(queue);
+}
+
+TEST_F(CupsPrinting, PrinterThatIsGoneCannotStart)
+{
+    KESTROV_REQUIRE_CUPS();
+    std::unique_ptr<Printer> p = system.openPrinter(QStringLiteral("no-such-printer"), PrintRequest{});
+    EXPECT_FALSE(p->isActive());
+    EXPECT_EQ(p->endDoc(), PrintFailure::CannotStart);
+}
+
+// With the print system out of reach there is no default printer: the message says so and
+// the PDF is written instead of Qt's silent, nameless PDF.
+TEST_F(CupsPrinting, NoPrintSystemMeansNoPrinter)
+{
+    const QByteArray saved = qgetenv("CUPS_SERVER");
+    QTemporaryDir nowhere;
+    qputenv("CUPS_SERVER", nowhere.filePath(QStringLiteral("no-cupsd.sock")).toLocal8Bit());
+    cupsSetServer(nullptr);
+    EXPECT_EQ(system.defaultPrinterName(), QString());
+    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::NoPrinter, QString()));
+    fileDialogs.expectSavePath(nowhere.filePath(QStringLiteral("list.pdf")));
+    const PrintOutcome outcome = printDocument(services, nullptr, PrintRequest{{}, {}, QStringLiteral("F1"), {}},
+                                               [](Printer& p) { p.printLine(QStringLiteral("フォルダ")); });
+    if (saved.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", saved);
+    cupsSetServer(nullptr);
+    EXPECT_EQ(outcome.status, PrintStatus::SavedAsPdf);
+    EXPECT_EQ(outcome.failure, PrintFailure::NoPrinter);
+    EXPECT_EQ(testsupport::pdfPageCount(outcome.pdfPath), 1);
+    EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("フォルダ")));
+}
