@@ -185,6 +185,8 @@ void Application::StartUp()
         f.resize(screen.width() - frameExtraW, f.height());
     if (f.frameGeometry().height() > screen.height())
         f.resize(f.width(), screen.height() - frameExtraH);
+    if (!startFileName_.isEmpty() && !ended_)
+        navigation().openFileOnPage(startFolder_, startFileName_);
 }
 
 void Application::endProgram()

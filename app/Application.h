@@ -25,6 +25,13 @@ public:
 
     // The program's entry procedure.
     void StartUp();
+    // A picture to show once started (named on the command line): its folder is the process's
+    // current folder, and StartUp ends on the page that holds it, its caption marked.
+    void setStartPicture(const QString& folder, const QString& fileName)
+    {
+        startFolder_ = folder;
+        startFileName_ = fileName;
+    }
     // Starts up and runs the event loop until the program ends. Returns at once when the user
     // ended the program while the first page was still being drawn, before any loop ran.
     int exec();
@@ -69,6 +76,7 @@ private:
     std::unique_ptr<FileManagerPanel> fileManager_;
     QPointer<Form2> form2_;
     bool ended_ = false;
-    Navigation* navigation_ = nullptr;  // owned by the main window
+    Navigation* navigation_ = nullptr;
+    QString startFolder_, startFileName_;  // owned by the main window
     QPointer<Form3> form3_;
 };

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "platform/Dialogs.h"
 #include "platform/PathText.h"
 
 #include <QFileInfo>
@@ -88,6 +89,15 @@ StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder)
     r.folder.clear();
     r.fileName.clear();
     return r;
+}
+
+void enterStartFolder(StartRequest& start, platform::Dialogs& dialogs)
+{
+    if ((start.kind == StartRequest::Folder || start.kind == StartRequest::Picture)
+        && ::chdir(platform::pathBytesFromText(start.folder).constData()) != 0)
+        start.kind = StartRequest::Unusable;
+    if (start.kind == StartRequest::Unusable)
+        dialogs.message(nullptr, platform::errorMessage(unusablePathMessage(start.given), unusablePathTitle()));
 }
 
 QString helpText(bool japanese)

@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 
+namespace platform {
+class Dialogs;
+}
+
 namespace cmdline {
 
 struct StartRequest {
@@ -30,6 +34,10 @@ struct StartRequest {
 // `workingFolder` (a byte-preserving path text). Only the first path counts; further ones are
 // ignored.
 StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder);
+
+// Makes the asked-for folder the process's current folder, where the album starts. A path that
+// cannot be used (or entered) is told in a message, and the album starts where it was started.
+void enterStartFolder(StartRequest& start, platform::Dialogs& dialogs);
 
 // Texts of --help and --version, in Japanese when `japanese`, else in English.
 QString helpText(bool japanese);

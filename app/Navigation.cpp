@@ -179,9 +179,13 @@ void Navigation::Command5_Click()
         return;
     }
 
-    const QString name = chosen.fileTitle;
+    openFileOnPage(openfile::folderOf(chosen.path, chosen.fileTitle), chosen.fileTitle);
+}
+
+void Navigation::openFileOnPage(const QString& folder, const QString& name)
+{
     state_.CurrentFileName = name;
-    state_.CurrentFolder = openfile::folderOf(chosen.path, name);
+    state_.CurrentFolder = folder;
     form_.File1.setPath(state_.CurrentFolder);
     state_.SuppressDirChange = true;
     form_.setDir1Path(form_.File1.path());

@@ -26,6 +26,9 @@ public:
     void Command41_Click();
     void Command42_Click();
     void Command5_Click();
+    // What the open-file command does with a chosen file, also for a picture named on the
+    // command line: its folder is opened on the page that holds it, with its caption marked.
+    void openFileOnPage(const QString& folder, const QString& name);
     void Command10_Click();
     void Command43_Click();
 

@@ -16,7 +16,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -31,11 +30,6 @@ int main(int argc, char** argv)
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }
-    // The album starts in the process's current folder, so a folder asked for becomes it.
-    if ((start.kind == cmdline::StartRequest::Folder || start.kind == cmdline::StartRequest::Picture)
-        && ::chdir(platform::pathBytesFromText(start.folder).constData()) != 0)
-        start.kind = cmdline::StartRequest::Unusable;
-
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrov-album"));
     fonts::installJapaneseFonts();
@@ -59,10 +53,11 @@ int main(int argc, char** argv)
     platform::CupsPrintSystem printing;
     services.printing = &printing;
 
-    if (start.kind == cmdline::StartRequest::Unusable)
-        dialogs.message(nullptr, platform::errorMessage(cmdline::unusablePathMessage(start.given),
-                                                        cmdline::unusablePathTitle()));
+    // The album starts in the process's current folder, so a folder asked for becomes it.
+    cmdline::enterStartFolder(start, dialogs);
 
     Application app(services);
+    if (start.kind == cmdline::StartRequest::Picture)
+        app.setStartPicture(start.folder, start.fileName);
     return app.exec();
 }

@@ -3,9 +3,11 @@
 // also onto another drive), the sibling buttons, and opening one file onto its page.
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "app/Navigation.h"
 #include "browse/ThumbnailPipeline.h"
+#include "platform/PathText.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
 #include "platform/fake/RecordingPrinter.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/stat.h>
 
 using platform::Answer;
 
@@ -314,6 +317,59 @@ TEST_F(Navigating, OpeningAPictureOfAnIndexFolderStartsTheBlinking)
     f.Command5->click();
     EXPECT_EQ(state().CurrentPage, 1);
     EXPECT_EQ(f.Label1[0]->palette().color(QPalette::Window), QColor(255, 255, 255));
+}
+
+} // namespace
+
+namespace {
+
+// The command line as the program takes it: the path parsed, its folder entered as the process's
+// current folder, and a picture opened on its page once the window is up.
+TEST_F(Navigating, TheCommandLineStartsInAFolderOrOnThePageOfAPicture)
+{
+    const QString dir = folder("many");
+    for (int i = 0; i < 50; ++i)
+        writeBmp(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+    const QByteArray sjis = QFile::encodeName(sandbox.path()) + "/\x8e\xca\x90\x5e";   // 写真 in Shift-JIS
+    ASSERT_EQ(::mkdir(sjis.constData(), 0755), 0);
+    const QString elsewhere = folder("elsewhere");
+
+    struct Case {
+        const char* name;
+        QByteArray arg;
+        QString folder;   // where the album starts
+        int page;
+        int marked;       // slot with the yellow caption, or -1
+    };
+    const Case cases[] = {
+        {"a folder", QFile::encodeName(dir), dir, 1, -1},
+        {"a picture on page 3", QFile::encodeName(dir) + "/p44.bmp", dir, 3, 4},
+        {"a folder whose name is not UTF-8", sjis, platform::textFromPathBytes(sjis), 1, -1},
+        {"a path that does not exist", QFile::encodeName(dir) + "/gone", elsewhere, 1, -1},
+    };
+    for (const Case& c : cases) {
+        QDir::setCurrent(elsewhere);
+        cmdline::StartRequest start = cmdline::parse({c.arg}, platform::currentFolder());
+        if (start.kind == cmdline::StartRequest::Unusable)
+            dialogs.expectMessage(Answer::Ok, cmdline::unusablePathMessage(start.given));
+        cmdline::enterStartFolder(start, dialogs);
+        app = std::make_unique<Application>(services);
+        if (start.kind == cmdline::StartRequest::Picture)
+            app->setStartPicture(start.folder, start.fileName);
+        app->StartUp();
+        Form1& f = app->form1();
+        f.endProgram = [] {};
+        EXPECT_EQ(state().CurrentFolder, c.folder) << c.name;
+        EXPECT_EQ(state().CurrentPage, c.page) << c.name;
+        for (int slot = 0; slot < 20; ++slot)
+            if (f.Label1[slot]->isVisible())
+                EXPECT_EQ(f.Label1[slot]->palette().color(QPalette::Window) == QColor(255, 255, 0), slot == c.marked)
+                    << c.name << " slot " << slot;
+        if (c.marked >= 0)
+            EXPECT_EQ(state().CurrentFileName, QStringLiteral("p44.bmp"));
+        app.reset();
+        dialogs.verifyAllUsed();
+    }
 }
 
 } // namespace
