@@ -1,5 +1,7 @@
 #include "PictureLoading.h"
 
+#include "Exif.h"
+
 #include "platform/PathText.h"
 
 #include "platform/DecoderPlugin.h"
@@ -181,7 +183,25 @@ JpegProbe probeJpeg(QIODevice& device, int scanLimit)
     }
 }
 
-Decoded readWithPlatformLoader(const QString& path, int minLongSide)
+namespace {
+
+// The picture as the camera saw it: a JPEG's EXIF orientation applied to what was decoded, and
+// the natural size that of the upright picture, so that every fit and every size shown is the
+// upright one.
+Decoded upright(const QString& path, Decoded d)
+{
+    if (!d.ok())
+        return d;
+    const int orientation = readExif(path).orientation;
+    if (orientation != 1) {
+        d.image = toUpright(d.image, orientation);
+        d.naturalSize = uprightSize(d.naturalSize, orientation);
+    }
+    return d;
+}
+
+// The platform loader's read of the picture as stored.
+Decoded readStored(const QString& path, int minLongSide)
 {
     configurePlatformLoader();
     Decoded d;
@@ -231,6 +251,13 @@ Decoded readWithPlatformLoader(const QString& path, int minLongSide)
     return d;
 }
 
+} // namespace
+
+Decoded readWithPlatformLoader(const QString& path, int minLongSide)
+{
+    return upright(path, readStored(path, minLongSide));
+}
+
 Decoded decodePicture(const QString& path, const platform::DecoderPlugin* plugin, int minLongSide)
 {
     if (plugin) {
@@ -240,7 +267,7 @@ Decoded decodePicture(const QString& path, const platform::DecoderPlugin* plugin
             d.image = std::move(p.image);
             d.naturalSize = p.naturalSize;
             d.source = Source::Plugin;
-            return d;
+            return upright(path, std::move(d));
         }
     }
     return readWithPlatformLoader(path, minLongSide);

@@ -39,6 +39,9 @@ constexpr qint64 MaxJpegBufferBytes = qint64(512) * 1024 * 1024;
 // at start-up as well so that its other readers get the same limit.
 void configurePlatformLoader();
 
+// Every reader below gives the picture upright: a JPEG's EXIF orientation (a picture taken with
+// the camera turned) is applied after decoding, and naturalSize is the upright picture's size.
+
 // The platform loader alone. The format is decided from the content, not the name. With
 // minLongSide > 0 the picture may be read smaller, its long side still at least minLongSide.
 // Only regular files are read (a FIFO or device named like a picture is refused at once).
