@@ -481,9 +481,11 @@ private:
             fs_.removeFile(part);
             return fail(e, e == EEXIST ? shelltexts::reasonTargetExists() : QString());
         }
-        // The source may only go once the new name is on the disk.
-        if (int e = fs_.syncDir(to.parent_path()))
-            return fail(e);
+        // The source of a move may only go once the new name is on the disk. A copy leaves its
+        // source in place, so the folder is not flushed for each of its files.
+        if (op_.function != FO_COPY)
+            if (int e = fs_.syncDir(to.parent_path()))
+                return fail(e);
         return true;
     }
 
