@@ -11,7 +11,9 @@
 #include "viewer/Form2.h"
 #include "viewer/MainWindowMenu.h"
 #include "slideshow/Form3.h"
+#include "wizard/Form4.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,6 +25,7 @@ Application::Application(const platform::Services& services) : services_(service
 Application::~Application()
 {
     delete form2_.data();
+    delete form4_.data();
     fileManager_.reset();
     delete form3_.data();
 }
@@ -41,6 +44,9 @@ Form1& Application::form1()
             MainWindowMenu::Items{f.m1, f.m11, f.m16, f.m21, f.m12, f.m13, f.m14},
             SingleFileCommands::mainWindowContext(&f, state_, services_, wizard_, f.File1, [&f] { f.RenderPage(); }));
         f.showViewer = [this] { showForm2(); };
+        QObject::connect(f.Command9, &QAbstractButton::clicked, &f, [this, &f] {
+            Form4::Command9_Click(wizard_, services_, &f, [this]() -> Form4& { return form4(); });
+        });
         f.endProgram = [this] { endProgram(); };
         folders::FolderCommands::Context folderContext;
         folderContext.owner = &f;
@@ -111,6 +117,22 @@ bool Application::form2Exists() const
 {
     // A viewer that has been closed is destroyed at the next turn of the event loop.
     return form2_ && !form2_->isUnloaded();
+}
+
+Form4& Application::form4()
+{
+    if (!form4Exists()) {
+        Form1& f = form1();
+        form4_ = new Form4(state_, services_, wizard_, Form4::MainWindowLink{&f, [&f] { f.RenderPage(); }});
+        form4_->Form_Load();
+    }
+    return *form4_;
+}
+
+bool Application::form4Exists() const
+{
+    // A wizard that has been closed is destroyed at the next turn of the event loop.
+    return form4_ && !form4_->isUnloaded();
 }
 
 void Application::showForm2()

@@ -12,6 +12,7 @@ class Form1;
 class Form2;
 class FileManagerPanel;
 class Form3;
+class Form4;
 class MainWindowMenu;
 namespace folders {
 class FolderCommands;
@@ -55,6 +56,9 @@ public:
 
     // The file-manager panel of the main window.
     FileManagerPanel& fileManager();
+    // The layout print wizard; created and loaded on first use, destroyed when it closes.
+    Form4& form4();
+    bool form4Exists() const;
 
     // The pictures sent to the layout print wizard, shown in the main window's List2 and Label3.
     WizardList& wizardList() { return wizard_; }
@@ -70,6 +74,7 @@ private:
     SharedState state_;
     platform::Services services_;
     std::unique_ptr<Form1> form1_;
+    QPointer<Form4> form4_;
     WizardList wizard_;
     std::unique_ptr<MainWindowMenu> mainMenu_;
     std::unique_ptr<folders::FolderCommands> folderCommands_;

@@ -242,4 +242,24 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
     return batch;
 }
 
+void Pipeline::decodeAside(const QString& path, bool jpegPath, int minLongSide,
+                           std::function<void(Decoded)> then)
+{
+    DecodeFunction decode = decode_;
+    MemoryEstimate estimate = estimate_;
+    std::shared_ptr<DecodeBudget> budget = budget_;
+    pool_.start([path, jpegPath, minLongSide, decode, estimate, budget, then = std::move(then)] {
+        Decoded d;
+        qint64 reserved = 0;
+        try {
+            reserved = budget->acquire(estimate ? estimate(path, jpegPath) : 0);
+            d = decode(path, jpegPath, minLongSide);
+        } catch (...) {
+            d = Decoded{};
+        }
+        budget->release(reserved);
+        then(std::move(d));
+    });
+}
+
 } // namespace thumbs

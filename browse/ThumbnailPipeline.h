@@ -130,6 +130,10 @@ public:
     const DecodeFunction& decoder() const { return decode_; }
     // Starts decoding the jobs; the previous batch, if any, is cancelled.
     std::shared_ptr<Batch> start(const std::vector<Job>& jobs, int cellSize, const QImage& placeholder);
+    // One decode beside the page batches, for callers that fit pictures by rules of their own:
+    // it runs on the pool within the memory budget, neither cancels a batch nor is cancelled by
+    // start(), and hands the result to then on the worker thread.
+    void decodeAside(const QString& path, bool jpegPath, int minLongSide, std::function<void(Decoded)> then);
     int threadCount() const { return pool_.maxThreadCount(); }
     // Waits until no worker runs (for tests and shutdown).
     void waitForDone() { pool_.waitForDone(); }

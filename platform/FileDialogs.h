@@ -21,6 +21,7 @@ struct SaveRequest {
     QString initialFolder;    // a folder, or a file path whose folder is used
     QString initialPath;      // the name (or full path) the dialog starts with
     unsigned flags = 0;
+    QString defaultExtension; // added (after a dot) to a typed name that has no extension
 };
 
 struct SaveResult {

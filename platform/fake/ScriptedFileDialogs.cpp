@@ -19,6 +19,12 @@ SaveResult ScriptedFileDialogs::save(const SaveRequest& request)
     }
     SaveResult r = answers_.front();
     answers_.pop_front();
+    if (r.accepted && !request.defaultExtension.isEmpty() && !r.fileTitle.isEmpty()
+        && !r.fileTitle.contains(QLatin1Char('.'))) {
+        const QString suffix = QLatin1Char('.') + request.defaultExtension;
+        r.path += suffix;
+        r.fileTitle += suffix;
+    }
     return r;
 }
 

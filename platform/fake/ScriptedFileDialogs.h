@@ -16,7 +16,8 @@ public:
 
     // The next save dialog returns this; accepted = false for a cancel.
     void expectSave(SaveResult result) { answers_.push_back(std::move(result)); }
-    // Convenience: the user chooses this full path.
+    // Convenience: the user chooses this full path. As in the real dialog, a name typed
+    // without an extension gets the request's default extension.
     void expectSavePath(const QString& path);
 
     // The next open dialog returns this; whileOpen runs first, as what the user does inside

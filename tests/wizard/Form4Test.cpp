@@ -1,0 +1,433 @@
+// The wizard window with real pictures: loading the strip, the paper, dragging and resizing
+// with the mouse, typing a placement, the help pages and the BMP export.
+
+#include "wizard/Form4.h"
+#include "wizard/SlotLoader.h"
+#include "wizard/WizardList.h"
+#include "wizard/WizardTexts.h"
+#include "platform/fake/FakeDisplaySettings.h"
+#include "platform/fake/FaultyFileSystem.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "platform/fake/ScriptedFileDialogs.h"
+#include "resources/FrameBox.h"
+#include "resources/PictureBox.h"
+#include "resources/PictureButton.h"
+#include "state/SharedState.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using platform::Answer;
+
+namespace {
+
+class WizardWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        auto failure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+        dialogs.onFailure = failure;
+        fileDialogs.onFailure = failure;
+        display.currentMode = {24, 1280, 1024, 60};
+        services.dialogs = &dialogs;
+        services.display = &display;
+        services.fileDialogs = &fileDialogs;
+        state.CurrentFolder = dir.path();
+    }
+    void TearDown() override
+    {
+        dialogs.verifyAllUsed();
+        fileDialogs.verifyAllUsed();
+        delete form.data();
+    }
+    QString picture(const QString& name, QSize size, QColor colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path, name.endsWith(QLatin1String(".bmp")) ? "BMP" : "JPG", 95));
+        return path;
+    }
+    QString broken(const QString& name)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        return f.fileName();
+    }
+    Form4& open()
+    {
+        form = new Form4(state, services, list, Form4::MainWindowLink{nullptr, [this] { ++renders; }});
+        form->Form_Load();
+        form->show();
+        EXPECT_TRUE(settled());
+        return *form;
+    }
+    bool settled()
+    {
+        return testsupport::waitUntil([&] { return !form->loading(); });
+    }
+    QPoint homeOf(int slot) { return form->prnpic[std::size_t(slot)]->pos(); }
+    // Drags the box of slot, held by the left button at its point grab, so that its corner
+    // comes to the sheet point corner.
+    void drag(int slot, QPoint grab, QPoint corner)
+    {
+        PictureBox* box = form->prnpic[std::size_t(slot)];
+        QTest::mousePress(box, Qt::LeftButton, {}, grab);
+        const QPoint local = corner + grab - box->pos();
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(box->mapToGlobal(local)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QTest::mouseRelease(box, Qt::LeftButton, {}, local);
+    }
+    void rightDrag(int slot, int fromX, int toX)
+    {
+        PictureBox* box = form->prnpic[std::size_t(slot)];
+        QTest::mousePress(box, Qt::RightButton, {}, QPoint(fromX, 5));
+        QTest::mouseRelease(box, Qt::RightButton, {}, QPoint(toX, 5));
+    }
+    QStringList fields() const
+    {
+        return {form->Text1[0]->text(), form->Text1[1]->text(), form->Text1[2]->text(), form->pos->text()};
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    WizardList list;
+    platform::fake::ScriptedDialogs dialogs;
+    platform::fake::ScriptedFileDialogs fileDialogs;
+    platform::fake::FakeDisplaySettings display;
+    platform::Services services;
+    QPointer<Form4> form;
+    int renders = 0;
+};
+
+TEST_F(WizardWindow, LoadsTheStripAtThumbnailSize)
+{
+    list.append(picture(QStringLiteral("wide.jpg"), {300, 200}, Qt::red));
+    list.append(picture(QStringLiteral("tall.bmp"), {20, 40}, Qt::green));
+    list.append(broken(QStringLiteral("broken.jpg")));
+    Form4& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("設定印刷ウイザード"));
+    EXPECT_EQ(w.size(), QSize(627, 401));
+    EXPECT_EQ(w.Picture1->geometry(), QRect(0, 0, 627, 401));
+    EXPECT_EQ(w.prnpic[0]->geometry(), QRect(320, 15, 55, 36));
+    EXPECT_EQ(w.prnpic[1]->geometry(), QRect(380, 15, 27, 55));  // enlarged to the fit size
+    EXPECT_GT(w.prnpic[0]->image().pixelColor(27, 18).red(), 240);
+    EXPECT_GT(w.prnpic[1]->image().pixelColor(13, 27).green(), 240);
+    // The unreadable picture keeps its empty box and takes no mouse.
+    EXPECT_TRUE(w.sheet().SlotLoadFailed(2));
+    EXPECT_EQ(w.prnpic[2]->geometry(), QRect(440, 15, 55, 55));
+    EXPECT_FALSE(w.sheet().usable(2));
+    // Slots without pictures wait empty at their homes.
+    EXPECT_EQ(w.prnpic[19]->geometry(), QRect(560, 210, 55, 55));
+    EXPECT_EQ(w.sheet().LoadedCount, 3);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(w.pn[std::size_t(i)]->text(), QString::number(i));
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_TRUE(w.Option1[0]->isChecked());
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("1/8"));
+}
+
+TEST_F(WizardWindow, PaperChoiceRedrawsTheOutlineAndThePostcardGuide)
+{
+    list.append(picture(QStringLiteral("a.jpg"), {300, 200}, Qt::red));
+    Form4& w = open();
+    auto ink = [&](int x, int y) { return w.Picture1->image().pixelColor(x, y) == QColor(Qt::black); };
+    EXPECT_TRUE(ink(220, 100));  // A4 portrait's right edge
+    EXPECT_TRUE(ink(100, 307));
+    EXPECT_FALSE(w.Label3->isVisible());
+
+    // Postcard with the orientation box unchecked: still 97 x 145, guide line and warning.
+    QTest::mouseClick(w.Check1, Qt::LeftButton);
+    EXPECT_FALSE(w.Check1->isChecked());
+    w.Option1[2]->click();
+    EXPECT_EQ(QSize(w.sheet().PaperWidth(), w.sheet().PaperHeight()), QSize(97, 145));
+    EXPECT_TRUE(w.Label3->isVisible());
+    EXPECT_EQ(w.Label3->text(), wizard::texts::postcardWarning());
+    EXPECT_TRUE(ink(30, 135));
+    EXPECT_TRUE(ink(87, 135));
+    EXPECT_FALSE(ink(88, 135));
+    EXPECT_FALSE(ink(29, 135));
+    EXPECT_TRUE(ink(107, 155));
+    EXPECT_FALSE(ink(220, 100));
+
+    // A4 landscape, a picture at x = 280, then B5: the picture stays, the outline ends at 267.
+    w.Option1[0]->click();
+    EXPECT_FALSE(w.Label3->isVisible());
+    EXPECT_FALSE(ink(50, 135));
+    drag(0, {5, 5}, {280, 100});
+    EXPECT_EQ(w.prnpic[0]->pos(), QPoint(280, 100));
+    w.Option1[1]->click();
+    EXPECT_EQ(w.prnpic[0]->pos(), QPoint(280, 100));
+    EXPECT_TRUE(ink(267, 100));
+    EXPECT_FALSE(ink(268, 100));
+}
+
+TEST_F(WizardWindow, DragAndDropWithTheMouse)
+{
+    for (int i = 0; i < 3; ++i)
+        list.append(picture(QStringLiteral("p%1.jpg").arg(i), {300, 200}, QColor::fromHsv(i * 100, 200, 200)));
+    Form4& w = open();
+
+    // Left of the paper: clamped to its edge; the fields show the place on the paper.
+    drag(0, {7, 9}, {5, 40});
+    EXPECT_EQ(w.prnpic[0]->pos(), QPoint(10, 40));
+    EXPECT_EQ(fields(), (QStringList{"0", "30", "55", "36"}));
+    EXPECT_EQ(w.pn[0]->text(), QStringLiteral("19"));
+
+    // On the right edge it stays; one pixel further it goes home at thumbnail size.
+    drag(1, {1, 1}, {220, 60});
+    EXPECT_EQ(w.prnpic[1]->pos(), QPoint(220, 60));
+    rightDrag(1, 10, 60);
+    EXPECT_EQ(w.prnpic[1]->width(), 105);
+    drag(1, {1, 1}, {221, 60});
+    EXPECT_EQ(w.prnpic[1]->geometry(), QRect(380, 15, 55, 36));
+    EXPECT_EQ(fields(), (QStringList{"370", "5", "55", "36"}));
+
+    // A drop onto a frame or a button leaves the box where it was.
+    drag(2, {5, 5}, w.Frame1->geometry().center());
+    EXPECT_EQ(w.prnpic[2]->pos(), homeOf(2));
+    EXPECT_EQ(w.prnpic[2]->pos(), QPoint(440, 15));
+    drag(2, {5, 5}, w.Command1->geometry().center());
+    EXPECT_EQ(w.prnpic[2]->pos(), QPoint(440, 15));
+
+    // A drop onto another picture counts as a drop on the sheet; the one pressed last lies on
+    // top and prints last.
+    drag(2, {1, 1}, {30, 60});
+    EXPECT_EQ(w.prnpic[2]->pos(), QPoint(30, 60));
+    EXPECT_EQ(w.Picture1->childAt(QPoint(35, 65)), w.prnpic[2]);
+    QTest::mousePress(w.prnpic[0], Qt::LeftButton, {}, {3, 3});
+    QTest::mouseRelease(w.prnpic[0], Qt::LeftButton, {}, {3, 3});
+    EXPECT_EQ(w.prnpic[0]->pos(), QPoint(10, 40));
+    EXPECT_EQ(w.Picture1->childAt(QPoint(35, 65)), w.prnpic[0]);
+    EXPECT_EQ(w.pn[0]->text(), QStringLiteral("19"));
+    EXPECT_EQ(w.pn[2]->text(), QStringLiteral("18"));
+    EXPECT_EQ(w.pn[1]->text(), QStringLiteral("17"));
+}
+
+TEST_F(WizardWindow, RightDragResizesAndTheDecodeFollows)
+{
+    list.append(picture(QStringLiteral("a.jpg"), {600, 400}, Qt::blue));
+    Form4& w = open();
+    rightDrag(0, 10, 40);
+    EXPECT_EQ(w.prnpic[0]->size(), QSize(85, 56));
+    EXPECT_EQ(fields(), (QStringList{"310", "5", "85", "56"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(w.prnpic[0]->image().size(), QSize(85, 56));
+    EXPECT_GT(w.prnpic[0]->image().pixelColor(84, 55).blue(), 240);
+    rightDrag(0, 80, -400);
+    EXPECT_EQ(w.prnpic[0]->size(), QSize(10, 6));
+    // A resize never touches the print order.
+    EXPECT_EQ(w.pn[0]->text(), QStringLiteral("0"));
+}
+
+TEST_F(WizardWindow, TypedPlacement)
+{
+    list.append(picture(QStringLiteral("a.jpg"), {300, 200}, Qt::red));
+    Form4& w = open();
+    QTest::mousePress(w.prnpic[0], Qt::LeftButton, {}, {1, 1});
+    QTest::mouseRelease(w.prnpic[0], Qt::LeftButton, {}, {1, 1});
+    auto type = [&](const QString& l, const QString& t, const QString& wd) {
+        w.Text1[0]->setText(l);
+        w.Text1[1]->setText(t);
+        w.Text1[2]->setText(wd);
+        QTest::mouseClick(w.Command3, Qt::LeftButton);
+    };
+    type(QStringLiteral("50"), QStringLiteral("20"), QStringLiteral("100"));
+    EXPECT_EQ(w.prnpic[0]->geometry(), QRect(60, 30, 100, 66));
+    EXPECT_EQ(fields(), (QStringList{"50", "20", "100", "66"}));
+    type(QStringLiteral("300"), QStringLiteral("20"), QStringLiteral("30"));
+    EXPECT_EQ(w.prnpic[0]->geometry(), QRect(60, 30, 100, 66));
+    type(QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("wide"));
+    EXPECT_EQ(w.prnpic[0]->geometry(), QRect(15, 16, 100, 66));
+    // Return in a field works like the button.
+    w.Text1[2]->setText(QStringLiteral("40"));
+    QTest::keyClick(w.Text1[2], Qt::Key_Return);
+    EXPECT_EQ(w.prnpic[0]->geometry(), QRect(15, 16, 40, 26));
+    EXPECT_TRUE(settled());
+}
+
+TEST_F(WizardWindow, PicturesSentWhileOpenAppearInTheStrip)
+{
+    list.append(picture(QStringLiteral("a.jpg"), {300, 200}, Qt::red));
+    Form4& w = open();
+    QTest::mousePress(w.prnpic[0], Qt::LeftButton, {}, {1, 1});
+    QTest::mouseRelease(w.prnpic[0], Qt::LeftButton, {}, {1, 1});
+    list.append(picture(QStringLiteral("b.jpg"), {200, 300}, Qt::green));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.sheet().usable(1); }));
+    EXPECT_EQ(w.prnpic[1]->geometry(), QRect(380, 15, 36, 55));
+    EXPECT_EQ(fields(), (QStringList{"370", "5", "36", "55"}));
+    // Two sent between two looks both arrive.
+    list.append(picture(QStringLiteral("c.jpg"), {100, 100}, Qt::blue));
+    list.append(picture(QStringLiteral("d.jpg"), {100, 100}, Qt::yellow));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.sheet().usable(2) && w.sheet().usable(3); }));
+    EXPECT_EQ(w.prnpic[3]->geometry(), QRect(500, 15, 55, 55));
+    EXPECT_EQ(fields(), (QStringList{"490", "5", "55", "55"}));
+    EXPECT_EQ(w.sheet().LoadedCount, 4);
+}
+
+TEST_F(WizardWindow, HelpPagesWrapBothWays)
+{
+    list.append(picture(QStringLiteral("a.jpg"), {30, 20}, Qt::red));
+    Form4& w = open();
+    EXPECT_EQ(w.Label1->text(), wizard::texts::helpText(0));
+    QTest::mouseClick(w.Command4, Qt::LeftButton);
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("8/8"));
+    EXPECT_TRUE(w.Label1->text().endsWith(QStringLiteral("　　　　　ちゃお！")));
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("1/8"));
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("2/8"));
+    EXPECT_EQ(w.Label1->text(), wizard::texts::helpText(1));
+    // Reopened, the wizard starts on the first page again.
+    w.Form_Load();
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("1/8"));
+    EXPECT_EQ(w.HelpPage(), 0);
+}
+
+class WizardExport : public WizardWindow {
+protected:
+    Form4& placed()
+    {
+        list.append(picture(QStringLiteral("red.bmp"), {300, 200}, Qt::red));
+        list.append(picture(QStringLiteral("blue.bmp"), {300, 200}, Qt::blue));
+        Form4& w = open();
+        drag(0, {1, 1}, {15, 20});    // 5 mm and 10 mm into the paper
+        drag(1, {1, 1}, {40, 30});    // overlapping, pressed last: on top
+        return w;
+    }
+    QString target() const { return dir.filePath(QStringLiteral("out")); }
+};
+
+TEST_F(WizardExport, WritesA24BitBmpOfThePaperAtScreenResolution)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    Form4& w = placed();
+    fileDialogs.expectSavePath(target() + QStringLiteral("/sheet"));
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+
+    ASSERT_EQ(fileDialogs.requests().size(), 1u);
+    const platform::SaveRequest& r = fileDialogs.requests()[0];
+    EXPECT_EQ(r.title, QStringLiteral("画像プレビューをBMP保存します。"));
+    EXPECT_EQ(r.filterName, QStringLiteral("画像ファイル(BMP)"));
+    EXPECT_EQ(r.filterPatterns, QStringLiteral("*.bmp"));
+    EXPECT_EQ(r.defaultExtension, QStringLiteral("bmp"));
+    EXPECT_EQ(r.initialFolder, dir.path());
+    EXPECT_TRUE(r.flags & platform::OFN_OVERWRITEPROMPT);
+
+    const QString path = target() + QStringLiteral("/sheet.bmp");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(54);
+    EXPECT_EQ(header.left(2), QByteArray("BM"));
+    EXPECT_EQ(quint8(header[28]), 24);  // bits per pixel
+    file.close();
+    const QImage bmp(path);
+    const double dpi = w.screenDpi();
+    EXPECT_EQ(bmp.size(), QSize(int(210 * dpi / 25.4), int(297 * dpi / 25.4)));
+    auto px = [&](double mm) { return int(mm * dpi / 25.4); };
+    EXPECT_EQ(bmp.pixelColor(px(6), px(11)), QColor(Qt::red));
+    EXPECT_EQ(bmp.pixelColor(px(40), px(30)), QColor(Qt::blue));  // the later one over the earlier
+    EXPECT_EQ(bmp.pixelColor(px(2), px(2)), QColor(Qt::white));
+    EXPECT_EQ(w.List2->count(), 20);
+    EXPECT_EQ(w.List2->item(19)->text(), list.entries()[1]);
+    // Saved elsewhere than the album's folder: both windows stay as they are.
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_EQ(renders, 0);
+
+    // Saved into the album's folder: the wizard gets out of the way and the page is redrawn.
+    fileDialogs.expectSavePath(dir.filePath(QStringLiteral("here.bmp")));
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    EXPECT_TRUE(QImageReader(dir.filePath(QStringLiteral("here.bmp"))).canRead());
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(w.isMinimized());
+}
+
+TEST_F(WizardExport, RefusesANameThatIsNotBmpAndWritesNothing)
+{
+    Form4& w = placed();
+    fileDialogs.expectSavePath(dir.filePath(QStringLiteral("sheet.png")));
+    dialogs.expectMessage(Answer::Ok, QStringLiteral("BMPにて保存してください"));
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].request.title, QStringLiteral("エラー"));
+    EXPECT_EQ(dialogs.messages()[0].request.icon, platform::Icon::Exclamation);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sheet.png"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sheet.png.bmp"))));
+    // A cancelled dialog writes nothing either.
+    fileDialogs.expectSave(platform::SaveResult{});
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// The real file system with every step of one kind failing as on a full disk.
+class FullDisk final : public platform::FileSystem {
+public:
+    explicit FullDisk(Step failing) : failing_(failing) {}
+
+protected:
+    int before(Step step, const platform::FsPath&) override { return step == failing_ ? ENOSPC : 0; }
+
+private:
+    Step failing_;
+};
+
+TEST_F(WizardExport, AFailedWriteLeavesTheEarlierSheetIntact)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    const QString path = target() + QStringLiteral("/sheet.bmp");
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier sheet");
+    }
+    Form4& w = placed();
+    using Step = platform::FileSystem::Step;
+    for (Step step : {Step::CreateExclusive, Step::Write, Step::Sync, Step::Rename}) {
+        FullDisk full(step);
+        w.setFileSystem(&full);
+        fileDialogs.expectSavePath(path);
+        dialogs.expectMessage(Answer::Ok);
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_TRUE(dialogs.messages().back().request.text.startsWith(QStringLiteral("「") + path))
+            << int(step);
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier sheet")) << int(step);
+        // Nothing of the failed attempt is left beside it.
+        EXPECT_EQ(QDir(target()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sheet.bmp")})
+            << int(step);
+    }
+}
+
+TEST_F(WizardWindow, ScreenshotWithThreePlacedPictures)
+{
+    list.append(picture(QStringLiteral("a.jpg"), {400, 300}, QColor(200, 60, 60)));
+    list.append(picture(QStringLiteral("b.jpg"), {300, 400}, QColor(60, 160, 60)));
+    list.append(picture(QStringLiteral("c.jpg"), {500, 250}, QColor(60, 80, 200)));
+    list.append(picture(QStringLiteral("d.jpg"), {300, 300}, QColor(220, 200, 60)));
+    Form4& w = open();
+    drag(0, {1, 1}, {20, 20});
+    rightDrag(0, 0, 60);
+    drag(1, {1, 1}, {140, 40});
+    drag(2, {1, 1}, {40, 150});
+    rightDrag(2, 0, 80);
+    ASSERT_TRUE(settled());
+    testsupport::saveScreenshot(&w, QStringLiteral("wizard"));
+}
+
+} // namespace

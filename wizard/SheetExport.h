@@ -1,0 +1,29 @@
+#pragma once
+// Writing the wizard's sheet to a file without ever leaving a half-written one: the bytes go
+// to a temporary file beside the target, are flushed to disk and only then renamed over it,
+// so a full disk or a failed write leaves any earlier file of that name as it was.
+
+#include "platform/FileSystem.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace wizard {
+
+struct SaveOutcome {
+    bool ok = false;
+    int error = 0;    // errno of the step that failed
+    QString reason;   // the reason in words, for the message
+};
+
+// Writes data to path through fs, replacing an existing file only once the new one is whole.
+SaveOutcome writeFileReplacing(platform::FileSystem& fs, const QString& path, const QByteArray& data);
+
+// The picture as a Windows BMP file of 24 bits per pixel.
+QByteArray encodeBmp24(const QImage& image);
+
+// Both together.
+SaveOutcome saveSheetAsBmp(platform::FileSystem& fs, const QString& path, const QImage& image);
+
+} // namespace wizard

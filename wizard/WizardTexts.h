@@ -1,0 +1,68 @@
+#pragma once
+// Every text the layout print wizard shows, and its help pages.
+
+#include <QString>
+
+namespace wizard::texts {
+
+inline QString caption() { return QStringLiteral("設定印刷ウイザード"); }
+
+// The main window's wizard button with an empty wizard list.
+inline QString emptyListMessage()
+{
+    return QStringLiteral("画像を右クリックして、ポュプアップメニューの「画像を設定印刷ウイザードに送る」にて"
+                          "画像を設定印刷ウイザードに送ってください。最大20枚まで送れます。");
+}
+inline QString emptyListTitle() { return QStringLiteral("設定印刷ウイザード上に画像がありません！"); }
+
+inline QString fieldsCaption() { return QStringLiteral("配置・画像サイズ(単位mm）"); }
+inline QString leftLabel() { return QStringLiteral("左端"); }
+inline QString topLabel() { return QStringLiteral("上端"); }
+inline QString widthLabel() { return QStringLiteral("幅"); }
+inline QString heightLabel() { return QStringLiteral("高さ"); }
+inline QString paperCaption() { return QStringLiteral("用紙サイズ"); }
+inline QString a4() { return QStringLiteral("Ａ４"); }
+inline QString b5() { return QStringLiteral("Ｂ５"); }
+inline QString postcard() { return QStringLiteral("はがき"); }
+inline QString orientationCaption() { return QStringLiteral("方向"); }
+inline QString portrait() { return QStringLiteral("縦"); }
+inline QString helpCaption() { return QStringLiteral("設定印刷ウイザードの使い方"); }
+
+inline QString postcardWarning()
+{
+    return QStringLiteral("　***　はがき印刷時の注意　***　　はがきはサイズが小さいためプリンターの性能による"
+                          "画像の配置ずれが目立ちます。画像は心持ち左側に寄せボトム寄りに引いた線より上に"
+                          "画像を配置することをお勧め致します。はがきの横置きはできません。");
+}
+
+// Faces of the picture buttons.
+inline QString printFace() { return QStringLiteral("印刷"); }
+inline QString bmpFace() { return QStringLiteral("BMP 保存"); }
+inline QString pdfFace() { return QStringLiteral("PDFで保存"); }
+inline QString clearFace() { return QStringLiteral("クリア"); }
+inline QString albumPrintFace() { return QStringLiteral("設定印刷ウイザードのカタログ印刷（A5）"); }
+
+// The BMP export.
+inline QString bmpFilterName() { return QStringLiteral("画像ファイル(BMP)"); }
+inline QString bmpFilterPattern() { return QStringLiteral("*.bmp"); }
+inline QString bmpDialogTitle() { return QStringLiteral("画像プレビューをBMP保存します。"); }
+inline QString bmpOnlyMessage() { return QStringLiteral("BMPにて保存してください"); }
+inline QString errorTitle() { return QStringLiteral("エラー"); }
+inline QString writeFailedMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("「%1」を保存できませんでした。\n%2").arg(path, reason);
+}
+
+// Clearing.
+inline QString clearQuestion() { return QStringLiteral("設定印刷ウイザード上の画像をクリアーして、このウイザードを閉じます。"); }
+inline QString confirmTitle() { return QStringLiteral("確認"); }
+
+// The help pages, shown one at a time; they wrap around in both directions.
+inline constexpr int HelpPageCount = 8;
+QString helpText(int page);
+// "1/8" … "8/8".
+inline QString helpIndicator(int page) { return QStringLiteral("%1/%2").arg(page + 1).arg(HelpPageCount); }
+inline int nextHelpPage(int page) { return page + 1 == HelpPageCount ? 0 : page + 1; }
+inline int previousHelpPage(int page) { return page == 0 ? HelpPageCount - 1 : page - 1; }
+
+} // namespace wizard::texts
