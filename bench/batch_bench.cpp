@@ -4,7 +4,7 @@
 //    album's batch and by `cp`.
 // Each side runs three times after a warm-up; the medians and their ratios are printed.
 //
-//   build/bench/batch_bench [folder on the disk] [files] [megabytes per file]
+//   build/bench/batch_bench [folder on the disk] [files] [megabytes per file] [move-only]
 
 #include "filemanager/BatchOperation.h"
 #include "platform/FileSystem.h"
@@ -150,6 +150,8 @@ int main(int argc, char** argv)
                 s.megabytes, moveAlbum, moveMv, moveAlbum / moveMv);
     std::fflush(stdout);
 
+    if (argc > 4 && std::string(argv[4]) == "move-only")
+        return 0;
     // Another file system: a tmpfs that holds one copy.
     const fs::path other = s.root / "tmpfs";
     fs::create_directories(other);

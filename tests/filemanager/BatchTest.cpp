@@ -10,6 +10,9 @@
 #include "resources/FrameBox.h"
 
 #include <QCheckBox>
+#include <QSemaphore>
+#include <QTimer>
+#include <atomic>
 #include <cerrno>
 #include <random>
 #include <sys/stat.h>
@@ -424,6 +427,65 @@ TEST_F(Batch, NamesThatAreNotUtf8AreCopiedMovedAndTrashedUnderTheirOwnBytes)
     ASSERT_TRUE(info);
     EXPECT_EQ(info->path, albumPath() / sjisName2);
     EXPECT_FALSE(there(albumPath() / sjisName2));
+}
+
+} // namespace
+
+namespace {
+
+// Holds the worker before it renames the given file until the test lets it go.
+class HeldBeforeRename final : public platform::FileSystem {
+public:
+    std::string name;
+    QSemaphore release;
+    std::atomic<bool> held{false};
+
+protected:
+    int before(Step s, const FsPath& path) override
+    {
+        if (s == Step::Rename && path.filename() == name) {
+            held = true;
+            // A batch on the interface thread would never get here while the test looks.
+            if (!release.tryAcquire(1, 10000))
+                return ETIMEDOUT;
+        }
+        return 0;
+    }
+};
+
+TEST_F(Batch, TheWorkRunsOffTheInterfaceThreadWhileThePanelWaits)
+{
+    writePictures(4);
+    const QString dest = folder(QStringLiteral("dest"));
+    HeldBeforeRename fs;
+    fs.name = "p02.jpg";
+    Form1& f = start();
+    FileManagerPanel& p = enter();
+    p.setFileSystem(&fs);
+    click(p.Command21);
+    shell.expectFolderPick(dest);
+    bool looked = false;
+    QTimer::singleShot(0, &f, [&] {
+        looked = true;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return fs.held.load(); }));
+        EXPECT_TRUE(p.batchRunning());
+        EXPECT_FALSE(f.Frame2->isEnabled());
+        EXPECT_FALSE(f.Picture4->isEnabled());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EXPECT_TRUE(f.Timer2->isActive());
+        // Two of four files are done: the strip shows half its width.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return p.Picture6->image().pixelColor(40, 7) == QColor(255, 255, 0); }));
+        EXPECT_NE(p.Picture6->image().pixelColor(70, 7), QColor(255, 255, 0));
+        fs.release.release();
+    });
+    click(p.Command24);
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(p.batchRunning());
+    EXPECT_TRUE(f.Frame2->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(platformtest::tree(platform::toFsPath(dest)).size(), 4u);
+    EXPECT_TRUE(selection().isEmpty());
 }
 
 } // namespace
