@@ -10,6 +10,7 @@
 #include "resources/PictureButton.h"
 #include "viewer/Form2.h"
 #include "viewer/MainWindowMenu.h"
+#include "viewer/PrinterButtons.h"
 #include "slideshow/Form3.h"
 #include "wizard/Form4.h"
 
@@ -59,6 +60,7 @@ Form1& Application::form1()
         folders::connectFolderButtons(*folderCommands_, {.Command12 = f.Command12, .Command13 = f.Command13,
                                                          .Command14 = f.Command14, .Command15 = f.Command15});
         installFileManager(f);
+        new PrinterButtons(&f, f.Command6, f.Command7, services_);
         navigation_ = new Navigation(f, state_, services_);
         f.showSlideshow = [this] { showForm3(); };
         f.Form_Load();

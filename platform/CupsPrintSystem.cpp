@@ -103,6 +103,7 @@ public:
         printer_.setFullPage(false);
         const QPageLayout layout = printer_.pageLayout();
         printer_.setPageMargins(layout.minimumMargins(), layout.units());
+        setPrintableOrigin(printer_.pageLayout().paintRect(QPageLayout::Millimeter).topLeft());
         const std::optional<JobInfo> before = newestJob(name);
         jobBefore_ = before ? before->id : 0;
         begin(&printer_);

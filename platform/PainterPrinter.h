@@ -20,6 +20,7 @@ class PainterPrinter : public Printer {
 public:
     QString deviceName() const override { return deviceName_; }
     QSizeF printableSizeMm() const override;
+    QPointF printableOriginMm() const override { return origin_; }
     void setFont(const QString& family, double pointSize) override;
     void setForeColor(const QColor& colour) override;
     void setLineWidth(double mm) override;
@@ -37,6 +38,8 @@ protected:
     PainterPrinter(QString deviceName, PrintCorrection correction);
     // Begins painting on the device; false when the painter did not begin.
     bool begin(QPagedPaintDevice* device);
+    // The printable corner's place on the paper, as the device reports it.
+    void setPrintableOrigin(const QPointF& mm) { origin_ = mm; }
     // Runs after the painter ended (ended tells whether that succeeded); says what became of
     // the document.
     virtual PrintFailure finish(bool ended) = 0;
@@ -57,6 +60,7 @@ private:
     double lineWidthMm_ = 0.0;
     double dotsPerMmX_ = 1.0;
     double dotsPerMmY_ = 1.0;
+    QPointF origin_;
     bool began_ = false;
     bool ended_ = false;
 };

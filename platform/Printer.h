@@ -117,6 +117,8 @@ public:
     virtual QString deviceName() const = 0;
     // Width and height of the printable area in millimetres, in the page's orientation.
     virtual QSizeF printableSizeMm() const = 0;
+    // Where the printable area's corner lies on the paper: the printer's left and top margins.
+    virtual QPointF printableOriginMm() const { return {}; }
 
     // Font for the following text, by family name (the album's "ＭＳ ゴシック" and "ＭＳ 明朝"
     // find the installed Japanese fonts) and size in points. Default "ＭＳ ゴシック" 10 pt.
