@@ -1,6 +1,7 @@
 #include "Form4.h"
 
 #include "SheetExport.h"
+#include "SheetPrint.h"
 #include "SlotLoader.h"
 #include "WizardList.h"
 #include "WizardTexts.h"
@@ -9,6 +10,8 @@
 #include "platform/DisplaySettings.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
+#include "platform/Printer.h"
 #include "resources/Faces.h"
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
@@ -102,6 +105,7 @@ Form4::Form4(SharedState& state, const platform::Services& services, WizardList&
     setWindowTitle(texts::caption());
     setFixedSize(ClientWidth, ClientHeight);
     fs_ = &platform::posixFileSystem();
+    printJobTitle = texts::caption();
     createControls();
     connect(loader_.get(), &SlotLoader::loaded, this, &Form4::pictureArrived);
     connect(loader_.get(), &SlotLoader::failed, this, &Form4::pictureFailed);
@@ -209,7 +213,13 @@ void Form4::createControls()
     for (PictureButton* b : {Command1, Command5, Command7, Command8, Command6})
         b->setFont(faceFont);
     connect(Command3, &QAbstractButton::clicked, this, &Form4::Command3_Click);
+    connect(Command1, &QAbstractButton::clicked, this, &Form4::Command1_Click);
     connect(Command5, &QAbstractButton::clicked, this, &Form4::Command5_Click);
+    connect(Command8, &QAbstractButton::clicked, this, &Form4::Command8_Click);
+    connect(Command7, &QAbstractButton::clicked, this, [this] {
+        if (albumPrint)
+            albumPrint();
+    });
     connect(Command6, &QAbstractButton::clicked, this, &Form4::Command6_Click);
 
     Label3 = makeLabel(QStringLiteral("Label3"), texts::postcardWarning(), Picture1, QRect(56, 184, 185, 105));
@@ -593,12 +603,75 @@ void Form4::drawExportCanvas(const PrintOrder& order)
     }
 }
 
-void Form4::Command5_Click()
+PrintOrder Form4::printOrder()
 {
-    setBusy(true);
     const PrintOrder order = sheet_.BuildPrintOrder(entries());
     List2->clear();
     List2->addItems(order.paths);
+    return order;
+}
+
+bool Form4::refuseUnreadable(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    QStringList names;
+    for (const QString& p : paths)
+        names << platform::displayText(p);
+    services_.dialogs->message(this, platform::errorMessage(texts::unreadableMessage(names), texts::errorTitle()));
+    return true;
+}
+
+void Form4::Command1_Click()
+{
+    SheetDocument doc = sheetDocument(sheet_, printOrder());
+    doc.request.pdfFolder = state_.CurrentFolder;
+    doc.request.jobTitle = printJobTitle;
+    // Told before any paper is used, rather than a sheet with a gap.
+    if (refuseUnreadable(unreadablePictures(doc)))
+        return;
+    QStringList skipped;
+    platform::printDocument(services_, this, doc.request,
+                            [&](platform::Printer& p) { drawSheet(p, doc, &skipped); });
+    refuseUnreadable(skipped);
+}
+
+void Form4::Command8_Click()
+{
+    SheetDocument doc = sheetDocument(sheet_, printOrder());
+    if (refuseUnreadable(unreadablePictures(doc)))
+        return;
+    platform::SaveRequest request;
+    request.owner = this;
+    request.filterName = texts::pdfFilterName();
+    request.filterPatterns = texts::pdfFilterPattern();
+    request.title = texts::pdfDialogTitle();
+    request.initialFolder = state_.CurrentFolder;
+    request.defaultExtension = QStringLiteral("pdf");
+    request.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST;
+    const platform::SaveResult chosen = services_.fileDialogs->save(request);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return;
+    if (!chosen.fileTitle.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        services_.dialogs->message(this, platform::errorMessage(texts::pdfOnlyMessage(), texts::errorTitle()));
+        return;
+    }
+    setBusy(true);
+    QStringList skipped;
+    const SaveOutcome saved = exportSheetPdf(*fs_, chosen.path, doc, &skipped);
+    setBusy(false);
+    if (!saved.ok) {
+        services_.dialogs->message(
+            this, platform::errorMessage(texts::writeFailedMessage(chosen.path, saved.reason), texts::errorTitle()));
+        return;
+    }
+    refuseUnreadable(skipped);
+}
+
+void Form4::Command5_Click()
+{
+    setBusy(true);
+    const PrintOrder order = printOrder();
     drawExportCanvas(order);
     setBusy(false);
 

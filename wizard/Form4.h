@@ -64,11 +64,17 @@ public:
     void prnpic_MouseDown(int index, Qt::MouseButton button, QPoint pos);
     void prnpic_MouseMove(int index, Qt::MouseButtons buttons, QPoint pos);
     void prnpic_MouseUp(int index, Qt::MouseButton button, QPoint pos);
+    void Command1_Click();
     void Command3_Click();
     void Command2_Click();
     void Command4_Click();
     void Command5_Click();
     void Command6_Click();
+    void Command8_Click();
+    // The title the print job carries in the queue.
+    QString printJobTitle;
+    // The album print of the wizard's pictures; installed by the catalogue print.
+    std::function<void()> albumPrint;
 
     // The model the window shows.
     const wizard::WizardSheet& sheet() const { return sheet_; }
@@ -131,6 +137,9 @@ private:
     void setBusy(bool busy);
     void drawExportCanvas(const wizard::PrintOrder& order);
     QStringList entries() const;
+    // The placed pictures in print order, also into the hidden List2.
+    wizard::PrintOrder printOrder();
+    bool refuseUnreadable(const QStringList& paths);
 
     SharedState& state_;
     platform::Services services_;

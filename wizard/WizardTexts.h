@@ -2,6 +2,7 @@
 // Every text the layout print wizard shows, and its help pages.
 
 #include <QString>
+#include <QStringList>
 
 namespace wizard::texts {
 
@@ -51,6 +52,17 @@ inline QString errorTitle() { return QStringLiteral("エラー"); }
 inline QString writeFailedMessage(const QString& path, const QString& reason)
 {
     return QStringLiteral("「%1」を保存できませんでした。\n%2").arg(path, reason);
+}
+
+// The PDF export and the pictures that cannot be read for printing.
+inline QString pdfFilterName() { return QStringLiteral("PDFファイル(PDF)"); }
+inline QString pdfFilterPattern() { return QStringLiteral("*.pdf"); }
+inline QString pdfDialogTitle() { return QStringLiteral("画像プレビューをPDF保存します。"); }
+inline QString pdfOnlyMessage() { return QStringLiteral("PDFにて保存してください"); }
+inline QString unreadableMessage(const QStringList& paths)
+{
+    return QStringLiteral("次の画像を読み込めません。ファイルが移動・削除されていないか確認してください。\n")
+           + paths.join(QLatin1Char('\n'));
 }
 
 // Clearing.

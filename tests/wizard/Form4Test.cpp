@@ -6,13 +6,16 @@
 #include "wizard/WizardList.h"
 #include "wizard/WizardTexts.h"
 #include "platform/fake/FakeDisplaySettings.h"
+#include "platform/CupsPrintSystem.h"
 #include "platform/fake/FaultyFileSystem.h"
+#include "platform/fake/RecordingPrinter.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "platform/fake/ScriptedFileDialogs.h"
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
 #include "state/SharedState.h"
+#include "tests/support/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -25,6 +28,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -428,6 +432,208 @@ TEST_F(WizardWindow, ScreenshotWithThreePlacedPictures)
     rightDrag(2, 0, 80);
     ASSERT_TRUE(settled());
     testsupport::saveScreenshot(&w, QStringLiteral("wizard"));
+}
+
+// Printing and the PDF export: a black picture of 550 x 400 pixels (a 55 x 40 box) at sheet
+// (15, 20), a light grey one over it at (40, 30) pressed last, a third left in the strip and a
+// fourth with its corner on the paper's right edge.
+class WizardPrint : public WizardWindow {
+protected:
+    void SetUp() override
+    {
+        WizardWindow::SetUp();
+        services.printing = &printing;
+    }
+    Form4& laidOut()
+    {
+        list.append(picture(QStringLiteral("black.bmp"), {550, 400}, Qt::black));
+        list.append(picture(QStringLiteral("grey.bmp"), {300, 200}, QColor(170, 170, 170)));
+        list.append(picture(QStringLiteral("strip.bmp"), {30, 20}, Qt::red));
+        list.append(picture(QStringLiteral("edge.bmp"), {30, 20}, Qt::blue));
+        Form4& w = open();
+        drag(0, {1, 1}, {15, 20});
+        drag(3, {1, 1}, {220, 200});
+        drag(1, {1, 1}, {40, 30});
+        return w;
+    }
+    static std::vector<QRectF> pictureRects(const platform::fake::RecordedDocument& doc)
+    {
+        std::vector<QRectF> rects;
+        for (const auto& call : doc.callsOf(platform::fake::PrintCall::Kind::Picture))
+            rects.push_back(call.rect);
+        return rects;
+    }
+    platform::fake::FakePrintSystem printing;
+};
+
+TEST_F(WizardPrint, PlacedPicturesGoToThePrinterInPrintOrderAtFullResolution)
+{
+    Form4& w = laidOut();
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_EQ(printing.documents.size(), 1u);
+    const platform::fake::RecordedDocument& doc = printing.last();
+    EXPECT_EQ(doc.request.paper, platform::PaperSize::A4);
+    EXPECT_EQ(doc.request.orientation, platform::Orientation::Portrait);
+    EXPECT_TRUE(doc.ended);
+
+    // The preamble: the mincho font in dark blue opens the page with a space, then the text
+    // position goes to the corner and the gothic font is set.
+    using Kind = platform::fake::PrintCall::Kind;
+    ASSERT_GE(doc.calls.size(), 4u);
+    EXPECT_EQ(doc.calls[0].kind, Kind::Font);
+    EXPECT_EQ(doc.calls[0].text, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(doc.calls[0].size, 10);
+    EXPECT_EQ(doc.calls[1].kind, Kind::ForeColor);
+    EXPECT_EQ(doc.calls[1].colour, QColor(0, 0, 128));
+    EXPECT_EQ(doc.calls[2].kind, Kind::Text);
+    EXPECT_EQ(doc.calls[2].text, QStringLiteral(" "));
+    EXPECT_EQ(doc.calls[3].kind, Kind::Font);
+    EXPECT_EQ(doc.calls[3].text, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(doc.calls[3].size, 9);
+
+    const auto pictures = doc.callsOf(Kind::Picture);
+    ASSERT_EQ(pictures.size(), 2u);  // neither the strip nor the paper's edge is printed
+    EXPECT_EQ(pictures[0].rect, QRectF(5, 10, 55, 40));
+    EXPECT_EQ(pictures[0].pictureSize, QSize(550, 400));
+    EXPECT_EQ(pictures[1].rect, QRectF(30, 20, 55, 36));
+    EXPECT_EQ(pictures[1].pictureSize, QSize(300, 200));
+
+    // Pressing the black one brings it on top: it prints last.
+    QTest::mousePress(w.prnpic[0], Qt::LeftButton, {}, {2, 2});
+    QTest::mouseRelease(w.prnpic[0], Qt::LeftButton, {}, {2, 2});
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(pictureRects(printing.last()), (std::vector<QRectF>{{30, 20, 55, 36}, {5, 10, 55, 40}}));
+}
+
+TEST_F(WizardPrint, PaperAndOrientationOfTheJob)
+{
+    struct Case {
+        int option;
+        bool portrait;
+        platform::PaperSize paper;
+        platform::Orientation orientation;
+    } cases[] = {
+        {0, false, platform::PaperSize::A4, platform::Orientation::Landscape},
+        {1, true, platform::PaperSize::B5, platform::Orientation::Portrait},
+        {1, false, platform::PaperSize::B5, platform::Orientation::Landscape},
+        {2, false, platform::PaperSize::Postcard, platform::Orientation::Portrait},  // never landscape
+        {2, true, platform::PaperSize::Postcard, platform::Orientation::Portrait},
+    };
+    Form4& w = laidOut();
+    for (const Case& c : cases) {
+        w.Check1->setChecked(c.portrait);
+        w.Option1[std::size_t(c.option)]->click();
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        EXPECT_EQ(printing.last().request.paper, c.paper) << c.option << c.portrait;
+        EXPECT_EQ(printing.last().request.orientation, c.orientation) << c.option << c.portrait;
+    }
+}
+
+TEST_F(WizardPrint, APictureGoneFromDiskIsToldBeforeAnyPaperIsUsed)
+{
+    Form4& w = laidOut();
+    ASSERT_TRUE(QFile::remove(list.entries()[1]));
+    dialogs.expectMessage(Answer::Ok);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_TRUE(printing.documents.empty());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].request.text.contains(list.entries()[1]));
+}
+
+TEST_F(WizardPrint, PdfExportPlacesThePicturesOnTheTruePaper)
+{
+    Form4& w = laidOut();
+    fileDialogs.expectSavePath(dir.filePath(QStringLiteral("sheet")));
+    QTest::mouseClick(w.Command8, Qt::LeftButton);
+    ASSERT_EQ(fileDialogs.requests().size(), 1u);
+    EXPECT_EQ(fileDialogs.requests()[0].title, QStringLiteral("画像プレビューをPDF保存します。"));
+    EXPECT_EQ(fileDialogs.requests()[0].defaultExtension, QStringLiteral("pdf"));
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(printing.documents.empty());
+    const QSizeF media = testsupport::pdfPageSizeMm(pdf);
+    EXPECT_NEAR(media.width(), 210, 0.5);
+    EXPECT_NEAR(media.height(), 297, 0.5);
+    const QImage page = testsupport::renderPdfPage(pdf);
+    const std::optional<QRectF> black = testsupport::darkBoxMm(page);
+    ASSERT_TRUE(black);
+    EXPECT_NEAR(black->left(), 5, 0.1);
+    EXPECT_NEAR(black->top(), 10, 0.1);
+    EXPECT_NEAR(black->width(), 55, 0.1);
+    EXPECT_NEAR(black->height(), 40, 0.1);
+    // The grey one, pressed last, lies over the black one.
+    EXPECT_GT(qGray(page.pixel(450, 350)), 128);
+    // Nothing of the temporary file is left.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+
+    // A name that is not a PDF is refused.
+    fileDialogs.expectSavePath(dir.filePath(QStringLiteral("sheet.png")));
+    dialogs.expectMessage(Answer::Ok, QStringLiteral("PDFにて保存してください"));
+    QTest::mouseClick(w.Command8, Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sheet.png"))));
+}
+
+// Through the real print system: the project's own CUPS server and its cups-pdf queue.
+class WizardCupsPrint : public WizardPrint {
+protected:
+    void SetUp() override
+    {
+        WizardPrint::SetUp();
+        ASSERT_TRUE(settings.isValid());
+        system = std::make_unique<platform::CupsPrintSystem>(settings.filePath(QStringLiteral("settings.ini")));
+        services.printing = system.get();
+    }
+    QString printAndFetch(Form4& w)
+    {
+        const QString mark = QStringLiteral("w") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        w.printJobTitle = mark;
+        testsupport::TestPrintQueue queue;
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        return queue.takePdf(mark);
+    }
+    static void expectBox(const QImage& page, const QRectF& expected)
+    {
+        const std::optional<QRectF> box = testsupport::darkBoxMm(page);
+        ASSERT_TRUE(box) << "nothing dark on the page";
+        EXPECT_NEAR(box->left(), expected.left(), 0.1);
+        EXPECT_NEAR(box->top(), expected.top(), 0.1);
+        EXPECT_NEAR(box->width(), expected.width(), 0.1);
+        EXPECT_NEAR(box->height(), expected.height(), 0.1);
+    }
+    QTemporaryDir settings;
+    std::unique_ptr<platform::CupsPrintSystem> system;
+};
+
+TEST_F(WizardCupsPrint, TheSheetComesOutAtTheTypedMillimetres)
+{
+    KESTROV_REQUIRE_CUPS();
+    Form4& w = laidOut();
+    const QString pdf = printAndFetch(w);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
+    const QSizeF media = testsupport::pdfPageSizeMm(pdf);
+    EXPECT_NEAR(media.width(), 210, 1.0);
+    EXPECT_NEAR(media.height(), 297, 1.0);
+    // The queue's printable area starts at the paper's corner.
+    const QImage page = testsupport::renderPdfPage(pdf);
+    expectBox(page, QRectF(5, 10, 55, 40));
+    EXPECT_GT(qGray(page.pixel(450, 350)), 128);  // the grey one on top
+    EXPECT_LT(qGray(page.pixel(100, 150)), 64);
+}
+
+TEST_F(WizardCupsPrint, ThePostcardPrintsPortraitOnTheCard)
+{
+    KESTROV_REQUIRE_CUPS();
+    list.append(picture(QStringLiteral("black.bmp"), {550, 400}, Qt::black));
+    Form4& w = open();
+    w.Check1->setChecked(false);
+    w.Option1[2]->click();
+    drag(0, {1, 1}, {15, 20});
+    const QString pdf = printAndFetch(w);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
+    const QSizeF media = testsupport::pdfPageSizeMm(pdf);
+    EXPECT_NEAR(media.width(), 100, 1.0);
+    EXPECT_NEAR(media.height(), 148, 1.0);
+    expectBox(testsupport::renderPdfPage(pdf), QRectF(5, 10, 55, 40));
 }
 
 } // namespace

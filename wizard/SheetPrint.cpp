@@ -1,0 +1,119 @@
+#include "SheetPrint.h"
+
+#include "browse/PictureLoading.h"
+#include "platform/FileSystem.h"
+#include "platform/ShellTexts.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <cerrno>
+
+namespace wizard {
+
+void BeginPrintJob(platform::Printer& p, double xMm, double yMm)
+{
+    p.setFont(QStringLiteral("ＭＳ 明朝"), 10);
+    p.setForeColor(platform::paletteColor(1));
+    p.printLine(QStringLiteral(" "));
+    p.setCurrentXY(xMm, yMm);
+    p.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
+}
+
+SheetDocument sheetDocument(const WizardSheet& sheet, const PrintOrder& order)
+{
+    SheetDocument doc;
+    switch (sheet.paper()) {
+    case Paper::A4:
+        doc.request.paper = platform::PaperSize::A4;
+        break;
+    case Paper::B5:
+        doc.request.paper = platform::PaperSize::B5;
+        break;
+    case Paper::Postcard:
+        // The sheet models the card a little smaller (97 x 145); the printer gets the card.
+        doc.request.paper = platform::PaperSize::Postcard;
+        break;
+    }
+    const bool portrait = sheet.portrait() || sheet.paper() == Paper::Postcard;
+    doc.request.orientation = portrait ? platform::Orientation::Portrait : platform::Orientation::Landscape;
+    doc.request.jobTitle = QStringLiteral("設定印刷ウイザード");
+    for (int n = 0; n < SlotCount; ++n) {
+        const Placement& place = order.table[std::size_t(n)];
+        const QString path = order.paths.value(n);
+        if (!sheet.isPlaced(place) || path.isEmpty())
+            continue;
+        doc.pictures.push_back(SheetPicture{path, QRectF(place.left, place.top, place.width, place.height)});
+    }
+    return doc;
+}
+
+QStringList unreadablePictures(const SheetDocument& doc)
+{
+    QStringList bad;
+    for (const SheetPicture& picture : doc.pictures) {
+        QImageReader reader(picture.path);
+        if (!QFileInfo(picture.path).isFile() || !reader.canRead() || !reader.size().isValid())
+            if (!bad.contains(picture.path))
+                bad << picture.path;
+    }
+    return bad;
+}
+
+void drawSheet(platform::Printer& p, const SheetDocument& doc, QStringList* skipped)
+{
+    BeginPrintJob(p, 0, 0);
+    for (const SheetPicture& picture : doc.pictures) {
+        // One picture in memory at a time, at its full resolution.
+        const picture::Decoded d = picture::readWithPlatformLoader(picture.path);
+        if (!d.ok()) {
+            if (skipped && !skipped->contains(picture.path))
+                *skipped << picture.path;
+            continue;
+        }
+        p.drawPicture(d.image, picture.mm);
+    }
+}
+
+SaveOutcome exportSheetPdf(platform::FileSystem& fs, const QString& path, const SheetDocument& doc,
+                           QStringList* skipped)
+{
+    const platform::FsPath target = platform::toFsPath(path);
+    const platform::FsPath folder = target.parent_path().empty() ? platform::FsPath(".") : target.parent_path();
+    // A hidden name of its own beside the target, so the rename never crosses file systems.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString tempPath = path.left(slash + 1) + QLatin1Char('.') + path.mid(slash + 1) + QLatin1Char('.')
+                             + QString::number(QRandomGenerator::global()->generate()) + QStringLiteral(".tmp");
+    const platform::FsPath temp = platform::toFsPath(tempPath);
+    auto fail = [&](int e) {
+        fs.removeFile(temp);
+        return SaveOutcome{false, e, platform::shelltexts::reasonOf(e)};
+    };
+    // Refuse a temporary name that is already taken rather than write over it.
+    platform::FileStatus st;
+    if (fs.status(temp, st) == 0)
+        return SaveOutcome{false, EEXIST, platform::shelltexts::reasonOf(EEXIST)};
+    {
+        std::unique_ptr<platform::Printer> pdf = platform::makePdfPrinter(tempPath, doc.request);
+        drawSheet(*pdf, doc, skipped);
+        if (pdf->endDoc() != platform::PrintFailure::None) {
+            fs.removeFile(temp);
+            return SaveOutcome{false, EIO, platform::shelltexts::reasonOf(EIO)};
+        }
+    }
+    int fd = -1;
+    if (int e = fs.openRead(temp, fd))
+        return fail(e);
+    int e = fs.sync(fd);
+    const int closed = fs.close(fd);
+    if (e == 0)
+        e = closed;
+    if (e == 0)
+        e = fs.rename(temp, target, true);
+    if (e != 0)
+        return fail(e);
+    fs.syncDir(folder);
+    return SaveOutcome{true, 0, QString()};
+}
+
+} // namespace wizard
