@@ -3,7 +3,7 @@
 #include "PainterPrinter.h"
 #include "Settings.h"
 
-#include <QPrintDialog>
+#include <QPageSetupDialog>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -156,6 +156,12 @@ QString correctionGroup(const QString& printer)
            + QString::fromLatin1(QUrl::toPercentEncoding(printer, QByteArray(), QByteArray("/\\")));
 }
 
+QString setupGroup(const QString& printer)
+{
+    return QStringLiteral("PrinterSetup/")
+           + QString::fromLatin1(QUrl::toPercentEncoding(printer, QByteArray(), QByteArray("/\\")));
+}
+
 } // namespace
 
 CupsPrintSystem::CupsPrintSystem(QString settingsPath)
@@ -170,7 +176,53 @@ QString CupsPrintSystem::defaultPrinterName()
 
 std::unique_ptr<Printer> CupsPrintSystem::openPrinter(const QString& name, const PrintRequest& request)
 {
-    return std::make_unique<CupsPrinter>(name, request, correction(name));
+    // What the command leaves to the printer's current settings comes from the printer setup
+    // the user chose with the printer button, when there is one.
+    PrintRequest setUp = request;
+    const PrinterSetup chosen = setup(name);
+    if (!setUp.paper && chosen.paper)
+        setUp.paper = chosen.paper;
+    if (!setUp.orientation && chosen.orientation)
+        setUp.orientation = chosen.orientation;
+    return std::make_unique<CupsPrinter>(name, setUp, correction(name));
+}
+
+CupsPrintSystem::PrinterSetup CupsPrintSystem::setup(const QString& name)
+{
+    QSettings settings(settingsPath_, QSettings::IniFormat);
+    settings.beginGroup(setupGroup(name));
+    PrinterSetup out;
+    const QString paper = settings.value(QStringLiteral("paper")).toString();
+    for (PaperSize p : {PaperSize::A4, PaperSize::B5, PaperSize::A5, PaperSize::Postcard})
+        if (paper == pageSizeOf(p).key())
+            out.paper = p;
+    const QString orientation = settings.value(QStringLiteral("orientation")).toString();
+    if (orientation == QStringLiteral("portrait"))
+        out.orientation = Orientation::Portrait;
+    else if (orientation == QStringLiteral("landscape"))
+        out.orientation = Orientation::Landscape;
+    return out;
+}
+
+void CupsPrintSystem::setSetup(const QString& name, const PageSetup& pageSetup)
+{
+    QSettings settings(settingsPath_, QSettings::IniFormat);
+    settings.beginGroup(setupGroup(name));
+    // Only the album's papers are kept; another paper leaves the paper to the printer.
+    std::optional<PaperSize> paper;
+    for (PaperSize p : {PaperSize::A4, PaperSize::B5, PaperSize::A5, PaperSize::Postcard}) {
+        const QSizeF mm = paperSizeMm(p);
+        if (std::abs(pageSetup.paperMm.width() - mm.width()) < 1.0 && std::abs(pageSetup.paperMm.height() - mm.height()) < 1.0)
+            paper = p;
+    }
+    if (paper)
+        settings.setValue(QStringLiteral("paper"), pageSizeOf(*paper).key());
+    else
+        settings.remove(QStringLiteral("paper"));
+    settings.setValue(QStringLiteral("orientation"), pageSetup.landscape ? QStringLiteral("landscape")
+                                                                          : QStringLiteral("portrait"));
+    settings.endGroup();
+    settings.sync();
 }
 
 PrintCorrection CupsPrintSystem::correction(const QString& name)
@@ -204,9 +256,21 @@ void CupsPrintSystem::showPrinterDialog(QWidget* owner, const QString& name)
     if (info.isNull())
         return;
     QPrinter printer(info, QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, owner);
+    const PrinterSetup chosen = setup(name);
+    if (chosen.paper)
+        printer.setPageSize(pageSizeOf(*chosen.paper));
+    if (chosen.orientation)
+        printer.setPageOrientation(*chosen.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait);
+    // The album prints on the printer's minimum margins; the dialog shows those.
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+    QPageSetupDialog dialog(&printer, owner);
     dialog.setWindowTitle(QStringLiteral("プリンター設定 － %1").arg(name));
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QPageLayout layout = printer.pageLayout();
+    setSetup(name, PageSetup{layout.pageSize().size(QPageSize::Millimeter),
+                             layout.orientation() == QPageLayout::Landscape});
 }
 
 } // namespace platform

@@ -4,7 +4,9 @@
 // millimetre origin is the printer's printable corner, not Qt's default 10-point margin) and,
 // after the document ends, asks CUPS what became of the job: a job the queue refused, holds,
 // cancelled, or keeps in a stopped queue is reported, not taken for printed. The position
-// corrections are kept per printer name in the settings file.
+// corrections are kept per printer name in the settings file, and so is the printer setup the
+// user chose with the printer button (paper and orientation), which applies to every print
+// that leaves those to the printer.
 
 #include "Printer.h"
 
@@ -19,7 +21,21 @@ public:
     std::unique_ptr<Printer> openPrinter(const QString& name, const PrintRequest& request) override;
     PrintCorrection correction(const QString& name) override;
     void setCorrection(const QString& name, const PrintCorrection& correction) override;
+    // The page setup dialog of the printer; on OK its paper (when it is one of the album's)
+    // and orientation become the printer's setup for the album.
     void showPrinterDialog(QWidget* owner, const QString& name) override;
+
+    // The printer setup kept for a printer, and its change as the dialog makes it.
+    struct PrinterSetup {
+        std::optional<PaperSize> paper;
+        std::optional<Orientation> orientation;
+    };
+    struct PageSetup {
+        QSizeF paperMm;   // portrait
+        bool landscape = false;
+    };
+    PrinterSetup setup(const QString& name);
+    void setSetup(const QString& name, const PageSetup& pageSetup);
 
 private:
     QString settingsPath_;

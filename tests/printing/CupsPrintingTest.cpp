@@ -7,8 +7,12 @@
 #include "platform/fake/ScriptedDialogs.h"
 #include "platform/fake/ScriptedFileDialogs.h"
 #include "tests/support/PrintTestSupport.h"
+#include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -269,4 +273,38 @@ TEST_F(CupsPrinting, NoPrintSystemMeansNoPrinter)
     EXPECT_EQ(outcome.failure, PrintFailure::NoPrinter);
     EXPECT_EQ(testsupport::pdfPageCount(outcome.pdfPath), 1);
     EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("フォルダ")));
+}
+
+// The printer button's setup dialog: on OK its paper and orientation become the printer's
+// setup, used by every print that leaves them to the printer.
+TEST_F(CupsPrinting, PrinterSetupAppliesToPrintsThatLeaveThePaperToThePrinter)
+{
+    KESTROV_REQUIRE_CUPS();
+    const QString queue = system.defaultPrinterName();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        testsupport::waitUntil([] { return QApplication::activeModalWidget() != nullptr; });
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->windowTitle().contains(queue);
+            testsupport::saveScreenshot(dialog, QStringLiteral("printer-setup-dialog"));
+            dialog->accept();
+        }
+    });
+    system.showPrinterDialog(nullptr, queue);
+    EXPECT_TRUE(shown);
+    // The queue's own default paper is A4 portrait.
+    EXPECT_EQ(system.setup(queue).paper, PaperSize::A4);
+    EXPECT_EQ(system.setup(queue).orientation, Orientation::Portrait);
+
+    system.setSetup(queue, CupsPrintSystem::PageSetup{QSizeF(148, 210), true});
+    const QString pdf = printAndFetch(PrintRequest{}, [](Printer& p) { p.rectangle(QRectF(10, 20, 50, 30), Qt::black); });
+    ASSERT_FALSE(pdf.isEmpty());
+    const QSizeF media = testsupport::pdfPageSizeMm(pdf);
+    EXPECT_NEAR(media.width(), 148, 1.0);   // landscape arrives turned on portrait A5
+    EXPECT_NEAR(media.height(), 210, 1.0);
+    expectBox(darkBoxMm(testsupport::turned(renderPdfPage(pdf), true)), QRectF(10, 20, 50, 30));
+    // A command that names its paper keeps it.
+    const QString a4 = printAndFetch(PrintRequest{PaperSize::A4, Orientation::Portrait, {}, {}},
+                                     [](Printer& p) { p.printLine(QStringLiteral("A4")); });
+    EXPECT_NEAR(testsupport::pdfPageSizeMm(a4).width(), 210, 1.0);
 }
