@@ -3,6 +3,7 @@
 //
 //   page_render_bench <fixture folder>
 
+#include "BenchFixtures.h"
 #include "app/Application.h"
 #include "app/Form1.h"
 #include "browse/ThumbnailPipeline.h"
@@ -28,52 +29,13 @@
 #include <turbojpeg.h>
 #include <vector>
 
+using bench::firstTwenty;
+using bench::makeSet;
+using bench::median;
+using bench::peakRssKb;
+using bench::resetPeakRss;
+
 namespace {
-
-// A photo-like, high-entropy picture: smooth colour fields with grain.
-QImage photoLike(int w, int h, quint32 seed)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    QRandomGenerator rng(seed);
-    const double fx = 2 + rng.bounded(5), fy = 2 + rng.bounded(5), ph = rng.bounded(628) / 100.0;
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const double v = double(y) / h;
-        for (int x = 0; x < w; ++x) {
-            const double u = double(x) / w;
-            const int noise = int(rng.generate() & 63) - 32;
-            const int r = int(127 + 100 * std::sin(fx * u * 6.28 + ph) + noise);
-            const int g = int(127 + 100 * std::sin(fy * v * 6.28 + u * 3) + noise);
-            const int b = int(127 + 100 * std::cos((u + v) * 9 + ph) + noise);
-            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return img;
-}
-
-void writeJpeg(const QImage& img, const QString& path, bool progressive)
-{
-    QImageWriter w(path, "jpeg");
-    w.setQuality(92);
-    w.setProgressiveScanWrite(progressive);
-    if (!w.write(img))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
-
-void makeSet(const QString& dir, int count, int w, int h, bool progressive, quint32 seedBase)
-{
-    QDir().mkpath(dir);
-    if (QDir(dir).entryList({"*.jpg"}, QDir::Files).size() >= count)
-        return;
-    std::fprintf(stderr, "generating %d pictures of %d x %d in %s\n", count, w, h, qPrintable(dir));
-    QList<int> idx;
-    for (int i = 0; i < count; ++i)
-        idx << i;
-    QtConcurrent::blockingMap(idx, [&](int i) {
-        writeJpeg(photoLike(w, h, seedBase + quint32(i)),
-                  QStringLiteral("%1/photo%2.jpg").arg(dir).arg(i, 5, 10, QLatin1Char('0')), progressive);
-    });
-}
 
 void makeMany(const QString& dir, const QString& sourceDir, int count)
 {
@@ -85,7 +47,7 @@ void makeMany(const QString& dir, const QString& sourceDir, int count)
     const QStringList src = QDir(sourceDir).entryList({"*.jpg"}, QDir::Files, QDir::Name);
     for (int i = 0; i < 20 && i < src.size(); ++i)
         QFile::copy(sourceDir + "/" + src[i], QStringLiteral("%1/a%2.jpg").arg(dir).arg(i, 5, 10, QLatin1Char('0')));
-    const QImage small = photoLike(160, 120, 7);
+    const QImage small = bench::photoLike(160, 120, 7);
     QByteArray bytes;
     {
         QBuffer buf(&bytes);
@@ -97,39 +59,6 @@ void makeMany(const QString& dir, const QString& sourceDir, int count)
         if (f.open(QIODevice::WriteOnly))
             f.write(bytes);
     }
-}
-
-QStringList firstTwenty(const QString& dir)
-{
-    QStringList names = QDir(dir).entryList({"*.jpg"}, QDir::Files, QDir::Name);
-    QStringList paths;
-    for (int i = 0; i < 20 && i < names.size(); ++i)
-        paths << dir + "/" + names[i];
-    return paths;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-long peakRssKb()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void resetPeakRss()
-{
-    QFile f("/proc/self/clear_refs");
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 struct Album {

@@ -53,7 +53,6 @@ Form3::Form3(SharedState& state, const platform::Services& services, MainWindowL
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     loader_ = std::make_unique<slideshow::SlideLoader>(main_.Picture2);
-    loader_->setDecoder(slideshow::pluginDecoder(services_.decoder));
     connect(loader_.get(), &slideshow::SlideLoader::slideReady, this, &Form3::draw);
     createControls();
 }

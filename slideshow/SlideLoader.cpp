@@ -1,6 +1,5 @@
 #include "SlideLoader.h"
 
-#include "browse/PageModel.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/PathText.h"
 
@@ -40,11 +39,9 @@ QImage scaledTo(const QImage& source, QSize size)
 
 } // namespace
 
-Decoder pluginDecoder(const platform::DecoderPlugin* plugin)
+Decoder platformLoaderDecoder()
 {
-    return [plugin](const QString& path, int minLongSide) {
-        return picture::decodePicture(path, page::takesJpegDecoder(path) ? plugin : nullptr, minLongSide);
-    };
+    return [](const QString& path, int minLongSide) { return picture::readWithPlatformLoader(path, minLongSide); };
 }
 
 Slide prepareSlide(const Request& request, const Decoder& decode, const QImage& placeholder)
@@ -77,7 +74,7 @@ SlideLoader::SlideLoader(QImage placeholder, QObject* parent)
       budget_(std::make_shared<thumbs::DecodeBudget>(MemoryBudgetBytes))
 {
     pool_.setMaxThreadCount(WorkerThreads);
-    decode_ = pluginDecoder(nullptr);
+    decode_ = platformLoaderDecoder();
 }
 
 SlideLoader::~SlideLoader()
@@ -115,8 +112,7 @@ SlideLoader::Pending SlideLoader::start(const Request& request)
         // A request replaced before its turn is not read at all.
         if (cancelled->load())
             return;
-        const qint64 reserved =
-            budget->acquire(thumbs::estimateDecodeMemory(request.path, page::takesJpegDecoder(request.path)));
+        const qint64 reserved = budget->acquire(thumbs::estimateDecodeMemory(request.path, false));
         Slide slide = prepareSlide(request, decode, placeholder);
         budget->release(reserved);
         if (cancelled->load())

@@ -17,9 +17,6 @@
 #include <memory>
 #include <optional>
 
-namespace platform {
-class DecoderPlugin;
-}
 namespace thumbs {
 class DecodeBudget;
 }
@@ -48,10 +45,10 @@ struct Slide {
 // minLongSide (0: the full picture).
 using Decoder = std::function<picture::Decoded(const QString& path, int minLongSide)>;
 
-// The album's rule: JPEG names through the decoder plug-in at the smallest scale that still
-// covers what is drawn, everything else (and what the plug-in cannot read) through the
-// platform loader.
-Decoder pluginDecoder(const platform::DecoderPlugin* plugin);
+// The platform loader with the album's limits. Where the format allows it (JPEG) the picture is
+// read at the smallest DCT scale that still covers minLongSide and brought to that size
+// smoothly, so that the picture read is already the one drawn.
+Decoder platformLoaderDecoder();
 
 // Reads and fits one picture; the placeholder takes its place when the file cannot be read.
 // The one place where a slideshow picture is decoded. Safe on any thread.

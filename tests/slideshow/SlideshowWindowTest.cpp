@@ -1,7 +1,6 @@
 // The slideshow window on real picture files in a temporary folder.
 
 #include "browse/FileList.h"
-#include "platform/SpiDecoderPlugin.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "resources/Faces.h"
 #include "resources/FrameBox.h"
@@ -368,7 +367,7 @@ TEST_F(Slideshow, AStepWhileAnotherEntryIsReadAheadShowsTheEntryPicked)
     write(QStringLiteral("b.jpg"), {300, 200}, Qt::green);
     write(QStringLiteral("c.jpg"), {300, 200}, Qt::blue);
     write(QStringLiteral("d.jpg"), {300, 200}, Qt::white);
-    const slideshow::Decoder platform = slideshow::pluginDecoder(nullptr);
+    const slideshow::Decoder platform = slideshow::platformLoaderDecoder();
     Form3& s = open([this, platform](const QString& path, int minLongSide) {
         if (path.endsWith(QStringLiteral("b.jpg")))
             gate.pass();
@@ -456,26 +455,22 @@ TEST_F(Slideshow, ADoubleClickClosesAndThePointerHidesOverAStillPicture)
     EXPECT_TRUE(testsupport::waitUntil([&] { return form.isNull(); }));
 }
 
-TEST_F(Slideshow, JpegsAreReadByThePlugInAtTheSmallestScaleThatCoversTheArea)
+TEST_F(Slideshow, JpegsAreReadAtTheSmallestScaleThatCoversWhatIsDrawn)
 {
     write(QStringLiteral("big.jpg"), {3000, 2000}, Qt::red);
     write(QStringLiteral("small.jpg"), {200, 100}, Qt::green);
-    platform::SpiDecoderPlugin plugin(QStringLiteral(IFJPEG_PLUGIN_PATH));
-    ASSERT_TRUE(plugin.available());
-    services.decoder = &plugin;
     struct Read {
         QString name;
         int minLongSide;
-        picture::Source source;
         QSize size;
     };
     QMutex mutex;
     std::vector<Read> reads;
-    const slideshow::Decoder album = slideshow::pluginDecoder(&plugin);
+    const slideshow::Decoder album = slideshow::platformLoaderDecoder();
     Form3& s = open([&](const QString& path, int minLongSide) {
         picture::Decoded d = album(path, minLongSide);
         QMutexLocker lock(&mutex);
-        reads.push_back({path.section(QLatin1Char('/'), -1), minLongSide, d.source, d.image.size()});
+        reads.push_back({path.section(QLatin1Char('/'), -1), minLongSide, d.image.size()});
         return d;
     });
     ASSERT_TRUE(drawn(0));
@@ -483,11 +478,10 @@ TEST_F(Slideshow, JpegsAreReadByThePlugInAtTheSmallestScaleThatCoversTheArea)
     s.loader().waitForDone();
     QMutexLocker lock(&mutex);
     ASSERT_EQ(reads.size(), 2u);
-    // 3000 x 2000 is drawn 924 x 616: 3/8 of it (1125 x 750) is the smallest scale that covers that.
+    // 3000 x 2000 is drawn 924 x 616, and read at that size.
     EXPECT_EQ(reads[0].name, QStringLiteral("big.jpg"));
     EXPECT_EQ(reads[0].minLongSide, 924);
-    EXPECT_EQ(reads[0].source, picture::Source::Plugin);
-    EXPECT_EQ(reads[0].size, QSize(1125, 750));
+    EXPECT_EQ(reads[0].size, QSize(924, 616));
     EXPECT_EQ(s.Picture2->geometry(), QRect(0, 76, 924, 616));
     EXPECT_TRUE(near(centreOfPicture(), Qt::red));
     // A picture that is enlarged is read whole.

@@ -1,0 +1,172 @@
+// Slideshow benchmark: the time from a step to the next picture drawn, with the picture read
+// ahead and without, against a full decode and smooth scale of the same picture in the same
+// run; and the peak resident memory over a long show.
+//
+//   slideshow_bench <fixture folder>
+
+#include "BenchFixtures.h"
+#include "app/Application.h"
+#include "app/Form1.h"
+#include "platform/SpiDecoderPlugin.h"
+#include "platform/fake/FakeDisplaySettings.h"
+#include "platform/fake/FakeDrives.h"
+#include "platform/fake/ScriptedDialogs.h"
+#include "resources/Fonts.h"
+#include "resources/PictureBox.h"
+#include "slideshow/Form3.h"
+#include "slideshow/SlideshowRules.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <cstdio>
+#include <turbojpeg.h>
+#include <vector>
+
+namespace {
+
+constexpr int Pictures = 20;
+constexpr int LongShowSteps = 100;
+constexpr int SettleSteps = 5;
+
+void waitFor(const std::function<bool()>& condition)
+{
+    while (!condition())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// One step of the show as the user or the timer takes it, until the picture is on the screen.
+double stepMs(Form3& show)
+{
+    const int expected = slideshow::nextIndex(show.IndexShown, show.FileCount);
+    QElapsedTimer clock;
+    clock.start();
+    show.Command4_Click();
+    waitFor([&] { return show.drawnIndex() == expected && !show.loader().waitingForShown(); });
+    show.Picture2->repaint();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The same picture read whole by the platform loader and smoothly scaled to what is drawn.
+double fullDecodeMs(const QString& path, QSize drawn)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImageReader reader(path);
+    const QImage full = reader.read();
+    volatile int keep = full.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).width();
+    (void)keep;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// libjpeg-turbo's own decode at num/8 into 32-bit pixels: what reading at that scale costs at
+// the least. At 1/8 almost only the entropy decoding is left, which no scale avoids.
+double turboMs(const QString& path, int num)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray data = f.readAll();
+    QElapsedTimer clock;
+    clock.start();
+    tjhandle h = tjInitDecompress();
+    auto* buf = reinterpret_cast<unsigned char*>(const_cast<char*>(data.constData()));
+    int w = 0, hh = 0, sub = 0, cs = 0;
+    if (tjDecompressHeader3(h, buf, data.size(), &w, &hh, &sub, &cs) == 0) {
+        const tjscalingfactor sf{num, 8};
+        const int sw = TJSCALED(w, sf), sh = TJSCALED(hh, sf);
+        std::vector<unsigned char> out(std::size_t(sw) * sh * 4);
+        tjDecompress2(h, buf, data.size(), out.data(), sw, 0, sh, TJPF_BGRX, 0);
+    }
+    tjDestroy(h);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void row(const char* what, double ms) { std::printf("  %-62s %8.1f ms\n", what, ms); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    fonts::installJapaneseFonts();
+    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/kestrov-bench";
+    const QString folder = QDir(root).absoluteFilePath(QStringLiteral("24mp"));
+    bench::makeSet(folder, Pictures, 6000, 4000, false, 100);
+    const QStringList files = bench::firstTwenty(folder);
+
+    platform::fake::ScriptedDialogs dialogs;
+    platform::fake::FakeDisplaySettings display;
+    display.currentMode = {24, 1920, 1080, 60};
+    platform::fake::FakeDrives drives;
+    drives.list = {{"/", "/", platform::DriveKind::Fixed}};
+    platform::SpiDecoderPlugin plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"));
+    platform::Services services;
+    services.decoder = &plugin;
+    services.dialogs = &dialogs;
+    services.display = &display;
+    services.drives = &drives;
+    QDir::setCurrent(folder);
+    Application app(services);
+    app.StartUp();
+    waitFor([&] { return !app.form1().rendering(); });
+
+    app.showForm3();
+    Form3& show = app.form3();
+    waitFor([&] { return show.drawnIndex() == 0 && show.loader().prefetchReady(); });
+    const QSize area(show.width() - 100, show.height());
+    const QSize drawn = show.Picture2->size();
+    std::printf("slideshow of %lld pictures of 6000 x 4000 on a %d x %d screen: area %d x %d, drawn %d x %d\n",
+                qlonglong(files.size()), show.width(), show.height(), area.width(), area.height(), drawn.width(),
+                drawn.height());
+
+    // The long show first, so that its memory is not that of the peers.
+    bench::resetPeakRss();
+    long afterSettle = 0;
+    std::vector<double> readAhead;
+    for (int i = 1; i <= LongShowSteps; ++i) {
+        // The interval: the next picture has been read by the time it is due.
+        waitFor([&] { return show.loader().prefetchReady(); });
+        const double ms = stepMs(show);
+        if (i > LongShowSteps - Pictures)
+            readAhead.push_back(ms);
+        if (i == SettleSteps)
+            afterSettle = bench::peakRssKb();
+    }
+    const long afterLongShow = bench::peakRssKb();
+
+    show.setReadAhead(false);
+    show.loader().waitForDone();
+    std::vector<double> withoutReadAhead;
+    for (int i = 0; i < Pictures; ++i)
+        withoutReadAhead.push_back(stepMs(show));
+
+    std::vector<double> full, turbo3, turbo1;
+    for (const QString& f : files) {
+        full.push_back(fullDecodeMs(f, drawn));
+        turbo3.push_back(turboMs(f, 3));
+        turbo1.push_back(turboMs(f, 1));
+    }
+
+    const double peer = bench::mean(full);
+    const double with = bench::mean(readAhead);
+    const double without = bench::mean(withoutReadAhead);
+    row("full decode (QImageReader) + smooth scale, mean of 20", peer);
+    row("step to drawn, next picture read ahead, mean of 20", with);
+    row("step to drawn, without reading ahead, mean of 20", without);
+    row("floor: libjpeg-turbo decode at 3/8 (the scale read at), mean of 20", bench::mean(turbo3));
+    row("floor: libjpeg-turbo decode at 1/8 (entropy decoding), mean of 20", bench::mean(turbo1));
+    std::printf("  medians: full %.1f ms, read ahead %.1f ms, without %.1f ms\n", bench::median(full),
+                bench::median(readAhead), bench::median(withoutReadAhead));
+    std::printf("  floors / full: 3/8 %.3f, 1/8 %.3f\n", bench::mean(turbo3) / peer, bench::mean(turbo1) / peer);
+    std::printf("  peak resident memory: %.1f MB after %d steps, %.1f MB after %d steps\n", afterSettle / 1024.0,
+                SettleSteps, afterLongShow / 1024.0, LongShowSteps);
+    std::printf("ratios: read ahead / full %.3f (target <= 0.1), without / full %.3f (target <= 0.55), "
+                "peak memory %d steps / %d steps %.3f (target <= 1.2)\n",
+                with / peer, without / peer, LongShowSteps, SettleSteps, double(afterLongShow) / afterSettle);
+    return 0;
+}
