@@ -18,37 +18,47 @@ SaveOutcome failure(int error)
 
 } // namespace
 
-SaveOutcome writeFileReplacing(platform::FileSystem& fs, const QString& path, const QByteArray& data)
+SaveOutcome replaceThroughTemporary(platform::FileSystem& fs, const QString& path, const TemporaryWriter& write)
 {
     const platform::FsPath target = platform::toFsPath(path);
     const platform::FsPath folder = target.parent_path().empty() ? platform::FsPath(".") : target.parent_path();
-    // A hidden name of its own in the target folder, so the rename never crosses file systems.
-    platform::FsPath temp;
-    int fd = -1;
+    // A hidden name of its own beside the target, so the rename never crosses file systems.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     int e = EEXIST;
+    QString tempPath;
+    platform::FsPath temp;
     for (int attempt = 0; attempt < 16 && e == EEXIST; ++attempt) {
-        temp = folder / platform::FsPath("." + target.filename().string() + "."
-                                         + std::to_string(QRandomGenerator::global()->generate()) + ".tmp");
-        e = fs.createExclusive(temp, 0666, fd);
+        tempPath = path.left(slash + 1) + QLatin1Char('.') + path.mid(slash + 1) + QLatin1Char('.')
+                   + QString::number(QRandomGenerator::global()->generate()) + QStringLiteral(".tmp");
+        temp = platform::toFsPath(tempPath);
+        e = write(tempPath, temp);
     }
-    if (e != 0)
-        return failure(e);
-    e = fs.write(fd, data.constData(), std::size_t(data.size()));
-    if (e == 0)
-        e = fs.sync(fd);
-    const int closed = fs.close(fd);
-    if (e == 0)
-        e = closed;
     if (e == 0)
         e = fs.rename(temp, target, true);
     if (e != 0) {
-        fs.removeFile(temp);
+        // EEXIST from the writer means the name was taken: the file there is not ours.
+        if (e != EEXIST)
+            fs.removeFile(temp);
         return failure(e);
     }
     // The new name is on disk once the folder is flushed; a folder that cannot be flushed
     // still holds the whole file.
     fs.syncDir(folder);
     return SaveOutcome{true, 0, QString()};
+}
+
+SaveOutcome writeFileReplacing(platform::FileSystem& fs, const QString& path, const QByteArray& data)
+{
+    return replaceThroughTemporary(fs, path, [&](const QString&, const platform::FsPath& temp) {
+        int fd = -1;
+        if (int e = fs.createExclusive(temp, 0666, fd))
+            return e;
+        int e = fs.write(fd, data.constData(), std::size_t(data.size()));
+        if (e == 0)
+            e = fs.sync(fd);
+        const int closed = fs.close(fd);
+        return e != 0 ? e : closed;
+    });
 }
 
 QByteArray encodeBmp24(const QImage& image)

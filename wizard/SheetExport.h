@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 
 namespace wizard {
 
@@ -16,6 +17,13 @@ struct SaveOutcome {
     int error = 0;    // errno of the step that failed
     QString reason;   // the reason in words, for the message
 };
+
+// Makes the file of a save under a temporary path beside the target: the writer creates it
+// (exclusively: EEXIST when the name is taken, and another name is tried), fills and flushes
+// it, and returns 0 or an errno value. Then it is renamed over path; on any failure the
+// temporary file is removed and an earlier file at path stays as it was.
+using TemporaryWriter = std::function<int(const QString& tempPath, const platform::FsPath& temp)>;
+SaveOutcome replaceThroughTemporary(platform::FileSystem& fs, const QString& path, const TemporaryWriter& write);
 
 // Writes data to path through fs, replacing an existing file only once the new one is whole.
 SaveOutcome writeFileReplacing(platform::FileSystem& fs, const QString& path, const QByteArray& data);

@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRandomGenerator>
 #include <cerrno>
 
 namespace wizard {
@@ -78,42 +77,25 @@ void drawSheet(platform::Printer& p, const SheetDocument& doc, QStringList* skip
 SaveOutcome exportSheetPdf(platform::FileSystem& fs, const QString& path, const SheetDocument& doc,
                            QStringList* skipped)
 {
-    const platform::FsPath target = platform::toFsPath(path);
-    const platform::FsPath folder = target.parent_path().empty() ? platform::FsPath(".") : target.parent_path();
-    // A hidden name of its own beside the target, so the rename never crosses file systems.
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString tempPath = path.left(slash + 1) + QLatin1Char('.') + path.mid(slash + 1) + QLatin1Char('.')
-                             + QString::number(QRandomGenerator::global()->generate()) + QStringLiteral(".tmp");
-    const platform::FsPath temp = platform::toFsPath(tempPath);
-    auto fail = [&](int e) {
-        fs.removeFile(temp);
-        return SaveOutcome{false, e, platform::shelltexts::reasonOf(e)};
-    };
-    // Refuse a temporary name that is already taken rather than write over it.
-    platform::FileStatus st;
-    if (fs.status(temp, st) == 0)
-        return SaveOutcome{false, EEXIST, platform::shelltexts::reasonOf(EEXIST)};
-    {
-        std::unique_ptr<platform::Printer> pdf = platform::makePdfPrinter(tempPath, doc.request);
-        drawSheet(*pdf, doc, skipped);
-        if (pdf->endDoc() != platform::PrintFailure::None) {
-            fs.removeFile(temp);
-            return SaveOutcome{false, EIO, platform::shelltexts::reasonOf(EIO)};
+    return replaceThroughTemporary(fs, path, [&](const QString& tempPath, const platform::FsPath& temp) {
+        // The PDF writer opens its file by name; claim the name first so that nothing is
+        // written over a file that is there.
+        int fd = -1;
+        if (int e = fs.createExclusive(temp, 0666, fd))
+            return e;
+        fs.close(fd);
+        {
+            std::unique_ptr<platform::Printer> pdf = platform::makePdfPrinter(tempPath, doc.request);
+            drawSheet(*pdf, doc, skipped);
+            if (pdf->endDoc() != platform::PrintFailure::None)
+                return EIO;
         }
-    }
-    int fd = -1;
-    if (int e = fs.openRead(temp, fd))
-        return fail(e);
-    int e = fs.sync(fd);
-    const int closed = fs.close(fd);
-    if (e == 0)
-        e = closed;
-    if (e == 0)
-        e = fs.rename(temp, target, true);
-    if (e != 0)
-        return fail(e);
-    fs.syncDir(folder);
-    return SaveOutcome{true, 0, QString()};
+        if (int e = fs.openRead(temp, fd))
+            return e;
+        const int e = fs.sync(fd);
+        const int closed = fs.close(fd);
+        return e != 0 ? e : closed;
+    });
 }
 
 } // namespace wizard

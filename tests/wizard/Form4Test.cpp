@@ -566,6 +566,25 @@ TEST_F(WizardPrint, PdfExportPlacesThePicturesOnTheTruePaper)
     // Nothing of the temporary file is left.
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
 
+    // A failed write leaves the earlier PDF as it was and nothing beside it.
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    using Step = platform::FileSystem::Step;
+    for (Step step : {Step::CreateExclusive, Step::Sync, Step::Rename}) {
+        FullDisk full(step);
+        w.setFileSystem(&full);
+        fileDialogs.expectSavePath(pdf);
+        dialogs.expectMessage(Answer::Ok);
+        QTest::mouseClick(w.Command8, Qt::LeftButton);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), before) << int(step);
+        earlier.close();
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden), QStringList())
+            << int(step);
+    }
+
     // A name that is not a PDF is refused.
     fileDialogs.expectSavePath(dir.filePath(QStringLiteral("sheet.png")));
     dialogs.expectMessage(Answer::Ok, QStringLiteral("PDFにて保存してください"));
