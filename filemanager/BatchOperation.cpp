@@ -159,11 +159,26 @@ BatchOutcome BatchRunner::run(const BatchJob& job, const std::function<void(int)
             continue;
         }
         const FsPath source = platform::toFsPath(page::joinPath(job.folder, name));
+        // A move within one file system is one rename that never replaces (the shell layer's
+        // own); anything else it meets (another file system, a refusal) takes the whole
+        // operation below.
+        if (job.kind == BatchKind::Move) {
+            const int e = fs_.rename(source, destination / source.filename(), false);
+            if (e == 0 || e == EEXIST) {
+                if (e == 0)
+                    outcome.done << name;
+                else
+                    outcome.failed.push_back({name, platform::shelltexts::reasonTargetExists()});
+                if (progress)
+                    progress(i);
+                continue;
+            }
+        }
         // The destination must still be a folder: the operation would take any other path as
         // the new name of the file.
         std::error_code ec;
         if (transfer && !std::filesystem::is_directory(destination, ec)) {
-            outcome.failed.push_back({name, fmtexts::reasonDestinationGone()});
+            outcome.failed.push_back({name, fmtexts::reasonDestinationGone(job.kind == BatchKind::Move)});
         } else {
             const FileOperationResult result = runWithAccessRetry(engine, operationFor(job, source, destination));
             if (result.done())

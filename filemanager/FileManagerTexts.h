@@ -92,7 +92,10 @@ inline QString trashVerb() { return QStringLiteral("ゴミ箱へ移動"); }
 // One line of the summary: "photo.jpg：ディスクの空き容量が足りません。"
 inline QString failureLine(const QString& name, const QString& reason) { return name + QStringLiteral("：") + reason; }
 inline QString moreFailures(int n) { return QStringLiteral("ほか　") + QString::number(n) + QStringLiteral("個"); }
-inline QString reasonDestinationGone() { return QStringLiteral("保存先のフォルダが見つかりません。"); }
+inline QString reasonDestinationGone(bool move)
+{
+    return move ? QStringLiteral("移動先のフォルダが見つかりません。") : QStringLiteral("保存先のフォルダが見つかりません。");
+}
 inline QString reasonStopped() { return QStringLiteral("プログラムの終了により中断しました。"); }
 
 } // namespace fmtexts

@@ -149,13 +149,17 @@ TEST_F(Batch, CopyAndMoveTakeTheSelectionAndEmptyIt)
     EXPECT_TRUE(markedSlots().isEmpty());
     EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　0枚"));
 
-    // A read-only file moves; the page is drawn again without it.
+    // A read-only file moves; the page is drawn again without it. Within one file system a
+    // move is a rename: the file keeps its inode.
     ASSERT_EQ(::chmod((albumPath() / "p01.jpg").c_str(), 0444), 0);
+    struct stat before {}, after {};
+    ASSERT_EQ(::lstat((albumPath() / "p04.jpg").c_str(), &before), 0);
     select({1, 4});
     shell.expectFolderPick(moved);
     click(p.Command24);
     EXPECT_EQ(readFile(platform::toFsPath(moved) / "p01.jpg"), p1);
-    EXPECT_TRUE(there(platform::toFsPath(moved) / "p04.jpg"));
+    ASSERT_EQ(::lstat((platform::toFsPath(moved) / "p04.jpg").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_FALSE(there(albumPath() / "p01.jpg"));
     EXPECT_FALSE(there(albumPath() / "p04.jpg"));
     EXPECT_EQ(p.Label7->text(), QStringLiteral("3枚　Page　1 / 1"));
@@ -486,6 +490,47 @@ TEST_F(Batch, TheWorkRunsOffTheInterfaceThreadWhileThePanelWaits)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(platformtest::tree(platform::toFsPath(dest)).size(), 4u);
     EXPECT_TRUE(selection().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Moves the destination folder away just before the second file is renamed into it.
+class DestinationMovesAway final : public platform::FileSystem {
+public:
+    FsPath destination, elsewhere;
+    bool moved = false;
+
+protected:
+    int before(Step s, const FsPath& path) override
+    {
+        if (s == Step::Rename && path.filename() == "p01.jpg" && !moved) {
+            moved = true;
+            ::rename(destination.c_str(), elsewhere.c_str());
+        }
+        return 0;
+    }
+};
+
+TEST_F(Batch, ADestinationThatGoesAwayTakesNoFileUnderItsName)
+{
+    writePictures(3);
+    DestinationMovesAway fs;
+    fs.destination = platform::toFsPath(folder(QStringLiteral("dest")));
+    fs.elsewhere = platform::toFsPath(root.path()) / "elsewhere";
+    FileManagerPanel& p = enter();
+    p.setFileSystem(&fs);
+    click(p.Command21);
+    shell.expectFolderPick(platform::displayPath(fs.destination));
+    dialogs.expectMessage(Answer::Ok);
+    click(p.Command24);
+    EXPECT_TRUE(there(fs.elsewhere / "p00.jpg"));
+    EXPECT_FALSE(there(fs.destination));
+    EXPECT_TRUE(there(albumPath() / "p01.jpg"));
+    EXPECT_TRUE(there(albumPath() / "p02.jpg"));
+    EXPECT_EQ(selection(), (QStringList{"p01.jpg", "p02.jpg"}));
+    EXPECT_TRUE(lastMessage().text.contains(QStringLiteral("p02.jpg：移動先のフォルダが見つかりません。")));
 }
 
 } // namespace
