@@ -19,22 +19,24 @@ QUEUE="kestrov-$(printf '%s' "$BUILD" | md5sum | cut -c1-10)"
 # cups-pdf reads the settings of a queue from /etc/cups/cups-pdf-<queue>.conf.
 PDFCONF="/etc/cups/cups-pdf-$QUEUE.conf"
 export CUPS_SERVER="$SOCK"
+# cupsd runs the cups-pdf backend as root only when it runs as root itself.
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 
 running() {
-  [ -f "$PIDFILE" ] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null
+  [ -f "$PIDFILE" ] && $SUDO kill -0 "$(cat "$PIDFILE")" 2>/dev/null
 }
 
 stop() {
   if running; then
     pid="$(cat "$PIDFILE")"
-    kill "$pid"
+    $SUDO kill "$pid"
     # cupsd leaves within a second; wait for it without sleeping blindly forever.
     i=0
-    while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-    kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
+    while $SUDO kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    $SUDO kill -0 "$pid" 2>/dev/null && $SUDO kill -9 "$pid"
   fi
-  rm -f "$PIDFILE" "$SOCK"
-  [ -f "$PDFCONF" ] && rm -f "$PDFCONF"
+  $SUDO rm -f "$PIDFILE" "$SOCK"
+  [ -f "$PDFCONF" ] && $SUDO rm -f "$PDFCONF"
   return 0
 }
 
@@ -44,7 +46,7 @@ start() {
   done
   [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "cups-test-server: cups-pdf is missing" >&2; exit 1; }
   stop
-  rm -rf "$DIR"
+  $SUDO rm -rf "$DIR"
   mkdir -p "$DIR/etc/ppd" "$DIR/etc/ssl" "$DIR/spool/tmp" "$DIR/cache" "$DIR/state" "$DIR/log" "$DIR/pdf"
   # The filters run as the lp user and must reach the spool through the build folder.
   chmod 0755 "$DIR" "$DIR/pdf"
@@ -89,7 +91,7 @@ PreserveJobHistory Yes
   </Limit>
 </Policy>
 CONF
-  cat >"$PDFCONF" <<CONF
+  $SUDO tee "$PDFCONF" >/dev/null <<CONF
 Out $DIR/pdf
 AnonDirName $DIR/pdf
 Label 2
@@ -97,8 +99,13 @@ Grp lp
 UserUMask 0022
 DecodeHexStrings 1
 CONF
-  cupsd -f -c "$DIR/etc/cupsd.conf" -s "$DIR/etc/cups-files.conf" >"$DIR/log/cupsd.out" 2>&1 &
-  echo $! >"$PIDFILE"
+  # cupsd stays in the foreground of a background job, so its pid is the job's.
+  if [ -z "$SUDO" ]; then
+    cupsd -f -c "$DIR/etc/cupsd.conf" -s "$DIR/etc/cups-files.conf" >"$DIR/log/cupsd.out" 2>&1 &
+    echo $! >"$PIDFILE"
+  else
+    sudo sh -c 'cupsd -f -c "$1/etc/cupsd.conf" -s "$1/etc/cups-files.conf" >"$1/log/cupsd.out" 2>&1 & echo $! >"$1/cupsd.pid"' sh "$DIR"
+  fi
   i=0
   until lpstat -r >/dev/null 2>&1; do
     if ! running || [ $i -ge 200 ]; then

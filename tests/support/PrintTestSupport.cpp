@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <signal.h>
 
 namespace testsupport {
@@ -144,7 +145,8 @@ bool TestPrintQueue::connect(QString* whyNot)
         return false;
     }
     const pid_t pid = pid_t(QString::fromUtf8(pidFile.readAll()).trimmed().toLongLong());
-    if (pid <= 0 || ::kill(pid, 0) != 0) {
+    // A cupsd started with sudo belongs to root: EPERM still means it runs.
+    if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM)) {
         *whyNot = QStringLiteral("cupsd %1 is not running").arg(pid);
         return false;
     }
