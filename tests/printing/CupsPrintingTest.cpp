@@ -24,8 +24,6 @@ using testsupport::TestPrintQueue;
 
 namespace {
 
-constexpr double kTolerance = 0.1;  // millimetres
-
 QString uniqueMark()
 {
     return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(12);
@@ -76,15 +74,6 @@ protected:
     Services services;
 };
 
-void expectBox(const std::optional<QRectF>& box, const QRectF& expected)
-{
-    ASSERT_TRUE(box.has_value()) << "nothing drawn";
-    EXPECT_NEAR(box->left(), expected.left(), kTolerance);
-    EXPECT_NEAR(box->top(), expected.top(), kTolerance);
-    EXPECT_NEAR(box->width(), expected.width(), kTolerance);
-    EXPECT_NEAR(box->height(), expected.height(), kTolerance);
-}
-
 struct PaperCase {
     const char* name;
     PaperSize paper;
@@ -123,7 +112,7 @@ TEST_P(CupsPaper, RectangleLandsAtTheTypedMillimetres)
     // The queue's papers are whole points (its A5 is 421 points wide, 0.18 mm more than A5).
     EXPECT_NEAR(media.width(), c.paperMm.width(), 1.0);
     EXPECT_NEAR(media.height(), c.paperMm.height(), 1.0);
-    expectBox(darkBoxMm(page), QRectF(10, 20, 50, 30));
+    testsupport::expectBoxNear(darkBoxMm(page), QRectF(10, 20, 50, 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, CupsPaper,
@@ -163,7 +152,7 @@ TEST_F(CupsPrinting, StoredCorrectionMovesThePrint)
     const QString pdf = printAndFetch(PrintRequest{PaperSize::A4, Orientation::Portrait, {}, {}},
                                       [](Printer& p) { p.rectangle(QRectF(10, 20, 50, 30), Qt::black); });
     ASSERT_FALSE(pdf.isEmpty());
-    expectBox(darkBoxMm(renderPdfPage(pdf)), QRectF(12.2, 20, 51, 30));
+    testsupport::expectBoxNear(darkBoxMm(renderPdfPage(pdf)), QRectF(12.2, 20, 51, 30));
 }
 
 TEST_F(CupsPrinting, CorrectionOutsideTheLimitsInTheFileIsNotApplied)
@@ -302,7 +291,7 @@ TEST_F(CupsPrinting, PrinterSetupAppliesToPrintsThatLeaveThePaperToThePrinter)
     const QSizeF media = testsupport::pdfPageSizeMm(pdf);
     EXPECT_NEAR(media.width(), 148, 1.0);   // landscape arrives turned on portrait A5
     EXPECT_NEAR(media.height(), 210, 1.0);
-    expectBox(darkBoxMm(testsupport::turned(renderPdfPage(pdf), true)), QRectF(10, 20, 50, 30));
+    testsupport::expectBoxNear(darkBoxMm(testsupport::turned(renderPdfPage(pdf), true)), QRectF(10, 20, 50, 30));
     // A command that names its paper keeps it.
     const QString a4 = printAndFetch(PrintRequest{PaperSize::A4, Orientation::Portrait, {}, {}},
                                      [](Printer& p) { p.printLine(QStringLiteral("A4")); });

@@ -13,8 +13,6 @@ using testsupport::renderPdfPage;
 
 namespace {
 
-constexpr double kTolerance = 0.1;  // millimetres
-
 QString writePdf(const QTemporaryDir& dir, const PrintRequest& request, const std::function<void(Printer&)>& draw,
                  const PrintCorrection& correction = {})
 {
@@ -24,15 +22,6 @@ QString writePdf(const QTemporaryDir& dir, const PrintRequest& request, const st
     draw(*printer);
     EXPECT_EQ(printer->endDoc(), PrintFailure::None);
     return path;
-}
-
-void expectBox(const std::optional<QRectF>& box, const QRectF& expected)
-{
-    ASSERT_TRUE(box.has_value()) << "nothing drawn";
-    EXPECT_NEAR(box->left(), expected.left(), kTolerance);
-    EXPECT_NEAR(box->top(), expected.top(), kTolerance);
-    EXPECT_NEAR(box->width(), expected.width(), kTolerance);
-    EXPECT_NEAR(box->height(), expected.height(), kTolerance);
 }
 
 struct PaperCase {
@@ -57,7 +46,7 @@ TEST_P(PdfPaper, MediaBoxAndRectanglePlacement)
     const QSizeF media = testsupport::pdfPageSizeMm(pdf);
     EXPECT_NEAR(media.width(), c.mediaMm.width(), 0.5);
     EXPECT_NEAR(media.height(), c.mediaMm.height(), 0.5);
-    expectBox(darkBoxMm(renderPdfPage(pdf)), QRectF(10, 20, 50, 30));
+    testsupport::expectBoxNear(darkBoxMm(renderPdfPage(pdf)), QRectF(10, 20, 50, 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, PdfPaper,
@@ -79,8 +68,8 @@ TEST(PdfPrinter, CorrectionMovesAndScalesEveryPlacement)
         },
         correction);
     const QImage page = renderPdfPage(pdf);
-    expectBox(darkBoxMm(page, 254, QRectF(0, 0, 90, 90)), QRectF(12.2, 19, 51, 30));
-    expectBox(darkBoxMm(page, 254, QRectF(90, 90, 100, 20)), QRectF(104, 99, 51, 0));
+    testsupport::expectBoxNear(darkBoxMm(page, 254, QRectF(0, 0, 90, 90)), QRectF(12.2, 19, 51, 30));
+    testsupport::expectBoxNear(darkBoxMm(page, 254, QRectF(90, 90, 100, 20)), QRectF(104, 99, 51, 0));
 }
 
 TEST(PdfPrinter, PictureIsStretchedIntoItsRectangle)
@@ -95,8 +84,8 @@ TEST(PdfPrinter, PictureIsStretchedIntoItsRectangle)
         p.drawPicture(picture, QRectF(30, 80, 60, 20), QRect(0, 0, 20, 10));
     });
     const QImage page = renderPdfPage(pdf);
-    expectBox(darkBoxMm(page, 254, QRectF(0, 0, 200, 60)), QRectF(30, 40, 20, 10));
-    expectBox(darkBoxMm(page, 254, QRectF(0, 60, 200, 60)), QRectF(30, 80, 60, 20));
+    testsupport::expectBoxNear(darkBoxMm(page, 254, QRectF(0, 0, 200, 60)), QRectF(30, 40, 20, 10));
+    testsupport::expectBoxNear(darkBoxMm(page, 254, QRectF(0, 60, 200, 60)), QRectF(30, 80, 60, 20));
 }
 
 TEST(PdfPrinter, JapaneseLinesComeOutIntactAndAdvanceTheTextPosition)
@@ -141,7 +130,7 @@ TEST(PdfPrinter, NewPageStartsAPageAtTheTopCorner)
         p.rectangle(QRectF(5, 5, 10, 10));
     });
     EXPECT_EQ(testsupport::pdfPageCount(pdf), 2);
-    expectBox(darkBoxMm(renderPdfPage(pdf, 2)), QRectF(5, 5, 10, 10));
+    testsupport::expectBoxNear(darkBoxMm(renderPdfPage(pdf, 2)), QRectF(5, 5, 10, 10));
 }
 
 TEST(PdfPrinter, UnwritableFileIsReportedNotIgnored)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <signal.h>
@@ -109,6 +110,15 @@ std::optional<QRectF> darkBoxMm(const QImage& page, int dpi, const QRectF& withi
     // Pixel x covers [x, x + 1); its centre is x + 0.5.
     return QRectF((left + 0.5) / pxPerMm, (top + 0.5) / pxPerMm, (right - left) / pxPerMm,
                   (bottom - top) / pxPerMm);
+}
+
+void expectBoxNear(const std::optional<QRectF>& box, const QRectF& expected, double tolerance)
+{
+    ASSERT_TRUE(box.has_value()) << "nothing drawn";
+    EXPECT_NEAR(box->left(), expected.left(), tolerance) << "left edge";
+    EXPECT_NEAR(box->top(), expected.top(), tolerance) << "top edge";
+    EXPECT_NEAR(box->width(), expected.width(), tolerance) << "width";
+    EXPECT_NEAR(box->height(), expected.height(), tolerance) << "height";
 }
 
 QImage turned(const QImage& page, bool clockwise)

@@ -29,6 +29,10 @@ QImage renderPdfPage(const QString& pdfPath, int page = 1, int dpi = 254);
 // within (millimetres, the whole page when null) count. Nothing when nothing is drawn there.
 std::optional<QRectF> darkBoxMm(const QImage& page, int dpi = 254, const QRectF& within = QRectF(),
                                 int threshold = 128);
+// Expects a measured box to be the expected one within tolerance millimetres on each of its
+// four measures (a test failure names which).
+void expectBoxNear(const std::optional<QRectF>& box, const QRectF& expected, double toleranceMm = 0.1);
+
 // A rendered page turned by 90° (counter-clockwise when clockwise is false), for pages that
 // the print system turned.
 QImage turned(const QImage& page, bool clockwise);
