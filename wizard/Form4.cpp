@@ -460,8 +460,8 @@ void Form4::pictureFailed(int slot)
 void Form4::Timer1_Timer()
 {
     const int c = list_.count();
+    sheet_.setListCount(c);
     if (c > sheet_.LoadedCount) {
-        sheet_.setListCount(c);
         // Every entry sent since the last look, not just the newest one.
         for (int i = sheet_.LoadedCount; i < c; ++i) {
             sheet_.CurrentSlot = i;

@@ -145,6 +145,21 @@ TEST_F(WizardWindow, LoadsTheStripAtThumbnailSize)
     EXPECT_EQ(w.Label4->text(), QStringLiteral("1/8"));
 }
 
+TEST_F(WizardWindow, TwentyPicturesFillTheWholeStrip)
+{
+    const QString path = picture(QStringLiteral("a.jpg"), {200, 300}, Qt::red);
+    for (int i = 0; i < 20; ++i)
+        list.append(path);
+    Form4& w = open();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(w.sheet().usable(i)) << i;
+        EXPECT_EQ(w.prnpic[std::size_t(i)]->geometry(),
+                  QRect(320 + 60 * (i % 5), 15 + 65 * (i / 5), 36, 55)) << i;
+    }
+    // The fields show the last slot loaded.
+    EXPECT_EQ(fields(), (QStringList{"550", "200", "36", "55"}));
+}
+
 TEST_F(WizardWindow, PaperChoiceRedrawsTheOutlineAndThePostcardGuide)
 {
     list.append(picture(QStringLiteral("a.jpg"), {300, 200}, Qt::red));
