@@ -84,6 +84,7 @@ void Form3::createControls()
     Label2->setObjectName(QStringLiteral("Label2"));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Frame1 = new FrameBox(t::intervalCaption(), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Label1 = new QLabel(slideshow::intervalText(slideshow::InitialIntervalMs), Frame1);

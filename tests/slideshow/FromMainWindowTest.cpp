@@ -23,7 +23,8 @@ TEST(SlideshowFromMainWindow, Command3OpensTheShowOfTheFolderOrRaisesTheOpenOne)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString previous = QDir::currentPath();
-    for (const char* name : {"a.jpg", "b.jpg", "notes.txt"}) {
+    for (const char* name : {"a.jpg", "b.jpg", "notes.txt", "other/c.jpg"}) {
+        QDir().mkpath(root.filePath(QStringLiteral("other")));
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         image.save(root.filePath(QString::fromLatin1(name)), "JPG");
@@ -55,8 +56,14 @@ TEST(SlideshowFromMainWindow, Command3OpensTheShowOfTheFolderOrRaisesTheOpenOne)
         EXPECT_EQ(s.List1->item(1)->text(), QStringLiteral("b.jpg"));
         EXPECT_TRUE(testsupport::waitUntil([&] { return s.drawnIndex() == 0; }));
         EXPECT_EQ(s.Picture2->size(), QSize(1180, 885));
+        // The show keeps to its folder's pictures when the main window moves to another folder.
+        f.setDir1Path(root.filePath(QStringLiteral("other")));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !f.rendering(); }));
+        EXPECT_EQ(app.state().PageFileNames[0], QStringLiteral("c.jpg"));
         s.Command4_Click();
         ASSERT_TRUE(testsupport::waitUntil([&] { return s.drawnIndex() == 1; }));
+        EXPECT_FALSE(s.drawnReadFailed());
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("スライドショー   b.jpg"));
 
         // A second request brings the same show to the front, where it was.
         f.Command3->click();
@@ -67,10 +74,10 @@ TEST(SlideshowFromMainWindow, Command3OpensTheShowOfTheFolderOrRaisesTheOpenOne)
         s.Unload();
         ASSERT_TRUE(testsupport::waitUntil([&] { return !app.form3Exists(); }));
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(app.state().PageFileNames[1], QStringLiteral("b.jpg"));
+        EXPECT_EQ(app.state().PageFileNames[0], QStringLiteral("c.jpg"));
         f.Command3->click();
         ASSERT_TRUE(app.form3Exists());
-        EXPECT_EQ(app.form3().Label2->text(), QStringLiteral("1 / 2"));
+        EXPECT_EQ(app.form3().Label2->text(), QStringLiteral("1 / 1"));
         dialogs.verifyAllUsed();
     }
     QDir::setCurrent(previous);
