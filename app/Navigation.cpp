@@ -5,6 +5,7 @@
 #include "browse/AlbumIndex.h"
 #include "browse/CommandTexts.h"
 #include "browse/OpenFile.h"
+#include "browse/PageModel.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/PathText.h"
@@ -77,7 +78,11 @@ void Navigation::printSiblingList()
     for (int i = 0; i < form_.List11->count(); ++i)
         siblings << platform::displayText(form_.List11->item(i)->text());
     platform::PrintRequest request;
-    request.jobTitle = texts::siblingListJobTitle();
+    // The print queue shows which level's list it is, by the name of the folder that holds it.
+    const QString level = page::ownName(openfile::folderOf(state_.CurrentFolder, page::ownName(state_.CurrentFolder)));
+    request.jobTitle = level.isEmpty() || level == QLatin1String("/")
+        ? texts::siblingListJobTitle()
+        : platform::displayText(level) + QLatin1Char(' ') + texts::siblingListJobTitle();
     request.pdfFolder = state_.CurrentFolder;
     platform::printDocument(services_, &form_, request, [&siblings](platform::Printer& p) {
         // A blank line in small dark blue, then the list from the top of the page over it.

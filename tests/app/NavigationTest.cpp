@@ -7,6 +7,7 @@
 #include "app/Form1.h"
 #include "app/Navigation.h"
 #include "browse/ThumbnailPipeline.h"
+#include "platform/CupsPrintSystem.h"
 #include "platform/PathText.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
@@ -15,6 +16,7 @@
 #include "platform/fake/ScriptedFileDialogs.h"
 #include "platform/fake/ScriptedShell.h"
 #include "resources/PictureButton.h"
+#include "tests/support/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -164,6 +167,31 @@ TEST_F(Navigating, F1PrintsTheSiblingPathsBelowABlankLine)
     printing.defaultPrinter.clear();
     dialogs.expectMessage(Answer::Cancel, platform::printtexts::failureMessage(platform::PrintFailure::NoPrinter, {}));
     nav().Form_KeyDown(112, Qt::NoModifier);
+}
+
+TEST_F(Navigating, F1ThroughARealPrintQueue)
+{
+    KESTROV_REQUIRE_CUPS();
+    QTemporaryDir settings;
+    platform::CupsPrintSystem cups{settings.filePath(QStringLiteral("settings.ini"))};
+    services.printing = &cups;
+    // The level's folder carries a mark, which the job's title and so the queue's file name show.
+    const QString mark = QStringLiteral("f") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString level = folder(mark);
+    for (const char* name : {"2024 summer", "Beach", "trip"})
+        folder(mark + "/" + name);
+    startIn(level + "/Beach");
+    testsupport::TestPrintQueue queue;
+    nav().Form_KeyDown(112, Qt::NoModifier);
+    const QString pdf = queue.takePdf(mark);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
+    // The paths in order, and nothing else readable: the first line is blank.
+    QStringList lines;
+    for (const QString& line : testsupport::pdfText(pdf).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    EXPECT_EQ(lines, QStringList({level + "/2024 summer", level + "/Beach", level + "/trip"}));
+    EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
 }
 
 TEST_F(Navigating, F1CarriesALongListOverToFurtherPages)
