@@ -33,6 +33,45 @@ QByteArray infoContent(const FsPath& recorded, const QDateTime& when)
 
 } // namespace
 
+FsPath mountTopIn(const QByteArray& mountInfo, const FsPath& path)
+{
+    const std::string p = path.native();
+    std::string best;
+    for (const QByteArray& line : mountInfo.split('\n')) {
+        // id parent major:minor root mount-point options ...; the point escapes space, tab,
+        // newline and backslash as octal.
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QByteArray& escaped = fields[4];
+        std::string point;
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            if (escaped[i] == '\\' && i + 3 < escaped.size()) {
+                point += char(escaped.mid(i + 1, 3).toInt(nullptr, 8));
+                i += 3;
+            } else {
+                point += escaped[i];
+            }
+        }
+        if (point.empty() || point[0] != '/')
+            continue;
+        const bool holds = point == "/" || p == point
+            || (p.size() > point.size() && p.compare(0, point.size(), point) == 0 && p[point.size()] == '/');
+        if (holds && point.size() >= best.size())
+            best = point;
+    }
+    return FsPath(best);
+}
+
+FsPath processMountTop(const FsPath& path)
+{
+    std::ifstream in("/proc/self/mountinfo", std::ios::binary);
+    if (!in)
+        return {};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return mountTopIn(QByteArray::fromStdString(text), path);
+}
+
 TrashSettings TrashSettings::fromEnvironment()
 {
     TrashSettings s;
@@ -44,6 +83,7 @@ TrashSettings TrashSettings::fromEnvironment()
     s.homeTrash = data / "Trash";
     s.uid = ::getuid();
     s.now = [] { return QDateTime::currentDateTime(); };
+    s.mountTopOf = [](const FsPath& p) { return processMountTop(p); };
     return s;
 }
 
@@ -100,23 +140,45 @@ int Trash::ensureTree(const FsPath& dir)
     return ensureDir(dir);
 }
 
-std::optional<Trash::Location> Trash::locate(const FsPath& path)
+namespace {
+
+// The path with its folder's symbolic links resolved (the item itself may be a link).
+FsPath withRealFolder(const FsPath& path)
+{
+    std::error_code ec;
+    const FsPath folder = std::filesystem::canonical(path.parent_path(), ec);
+    return ec ? path : folder / path.filename();
+}
+
+} // namespace
+
+std::optional<Trash::Location> Trash::locate(const FsPath& given)
 {
     FileStatus item;
-    if (fs_.status(path, item) != 0)
+    if (fs_.status(given, item) != 0)
         return std::nullopt;
+    const FsPath path = withRealFolder(given);
 
-    // The home trash, when it lives on the item's file system (its nearest existing folder
-    // tells which file system that is).
+    // The home trash's nearest existing folder tells which mount it is on.
     FsPath probe = settings_.homeTrash;
     FileStatus st;
     while (!probe.empty() && fs_.status(probe, st) != 0 && probe.has_parent_path()
            && probe.parent_path() != probe)
         probe = probe.parent_path();
+    const FsPath itemTop = settings_.mountTopOf ? settings_.mountTopOf(path) : FsPath();
+    if (!itemTop.empty()) {
+        std::error_code ec;
+        const FsPath realProbe = std::filesystem::canonical(probe, ec);
+        const FsPath homeTop = settings_.mountTopOf(ec ? probe : realProbe);
+        if (!settings_.homeTrash.empty() && homeTop == itemTop && st.device == item.device)
+            return Location{settings_.homeTrash, {}, probe != settings_.homeTrash};
+        return volumeLocation(itemTop);
+    }
+
+    // Without a mount table: by device, the top folder found by climbing while the parent is
+    // on the same file system.
     if (!settings_.homeTrash.empty() && st.device == item.device)
         return Location{settings_.homeTrash, {}, probe != settings_.homeTrash};
-
-    // The volume's top folder: climb while the parent is on the same file system.
     FsPath topdir = path.parent_path();
     for (;;) {
         const FsPath up = topdir.parent_path();
@@ -127,6 +189,11 @@ std::optional<Trash::Location> Trash::locate(const FsPath& path)
             break;
         topdir = up;
     }
+    return volumeLocation(topdir);
+}
+
+std::optional<Trash::Location> Trash::volumeLocation(const FsPath& topdir)
+{
     const std::string uid = std::to_string(settings_.uid);
     FileStatus shared;
     if (fs_.status(topdir / ".Trash", shared) == 0 && shared.isDir && !shared.isLink
@@ -154,9 +221,27 @@ TrashResult Trash::moveToTrash(const FsPath& path)
         result.noTrash = result.error == 0;
         return result;
     }
-    const FsPath filesDir = where->trashDir / "files";
-    const FsPath infoDir = where->trashDir / "info";
-    if (int e = where->topdir.empty() ? ensureTree(where->trashDir) : ensureDir(where->trashDir)) {
+    result = moveInto(*where, where->topdir.empty() ? path : withRealFolder(path));
+    if (result.error != EXDEV || !where->topdir.empty())
+        return result;
+    // The home trash turned out to lie beyond a mount after all: the item goes to the trash of
+    // its own mount instead.
+    const FsPath real = withRealFolder(path);
+    FsPath top = settings_.mountTopOf ? settings_.mountTopOf(real) : FsPath();
+    if (top.empty())
+        top = real.parent_path();
+    const std::optional<Location> own = volumeLocation(top);
+    if (!own)
+        return result;
+    return moveInto(*own, real);
+}
+
+TrashResult Trash::moveInto(const Location& where, const FsPath& path)
+{
+    TrashResult result;
+    const FsPath filesDir = where.trashDir / "files";
+    const FsPath infoDir = where.trashDir / "info";
+    if (int e = where.topdir.empty() ? ensureTree(where.trashDir) : ensureDir(where.trashDir)) {
         result.error = e;
         return result;
     }
@@ -169,7 +254,7 @@ TrashResult Trash::moveToTrash(const FsPath& path)
         return result;
     }
 
-    const FsPath recorded = where->topdir.empty() ? path : path.lexically_relative(where->topdir);
+    const FsPath recorded = where.topdir.empty() ? path : path.lexically_relative(where.topdir);
     const QByteArray content = infoContent(recorded, settings_.now());
     FsPath name = path.filename();
     if (name.empty())

@@ -148,6 +148,31 @@ private:
     bool mounted_ = false;
 };
 
+// A folder bind-mounted on another (same device, another mount), where the test runs as root.
+class BindMount {
+public:
+    BindMount(const FsPath& source, const FsPath& target) : target_(target)
+    {
+        if (::geteuid() != 0)
+            return;
+        mounted_ = ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BindMount()
+    {
+        if (mounted_)
+            ::umount2(target_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    FsPath target_;
+    bool mounted_ = false;
+};
+
+#define REQUIRE_MOUNTED(m)                                                                    \
+    if (!(m).mounted())                                                                      \
+    GTEST_SKIP() << "needs root to mount (running as uid " << ::geteuid() << ")"
+
 // A small FAT volume (case-insensitive names, as on a USB stick) in an image file, mounted
 // through a loop device where the test runs as root and mkfs.vfat is there.
 class FatVolume {

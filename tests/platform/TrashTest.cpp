@@ -21,7 +21,80 @@ TrashSettings settingsFor(const FsPath& homeTrash)
     s.homeTrash = homeTrash;
     s.uid = ::getuid();
     s.now = [] { return QDateTime(QDate(2024, 3, 9), QTime(8, 5, 7)); };
+    s.mountTopOf = [](const FsPath& p) { return processMountTop(p); };
     return s;
+}
+
+// A bind mount shows the same device as its source, but nothing renames across it: a file
+// there goes to the trash of that mount, and the same file system outside it keeps the home
+// trash.
+TEST(Trash, ABindMountedFolderUsesTheTrashOfItsMount)
+{
+    TempDir work;
+    const FsPath root = sandboxPath(work);
+    makeTree(root, {{"src/album/photo.jpg", "P"}, {"src/album/other.jpg", "O"}, {"bind/", ""},
+                    {"data/", ""}});
+    BindMount bind(root / "src", root / "bind");
+    REQUIRE_MOUNTED(bind);
+    const FsPath home = root / "data" / "Trash";
+    const std::string uid = std::to_string(::getuid());
+    Trash trash(posixFileSystem(), settingsFor(home));
+
+    const TrashResult there = trash.moveToTrash(root / "bind" / "album" / "photo.jpg");
+    ASSERT_TRUE(there.ok()) << "errno " << there.error;
+    EXPECT_EQ(there.trashedFile, root / "bind" / (".Trash-" + uid) / "files" / "photo.jpg");
+    EXPECT_EQ(readTrashInfo(there.infoFile, root / "bind")->path, root / "bind" / "album" / "photo.jpg");
+    EXPECT_FALSE(platformtest::exists(root / "src" / "album" / "photo.jpg"));
+
+    const TrashResult here = trash.moveToTrash(root / "src" / "album" / "other.jpg");
+    ASSERT_TRUE(here.ok()) << "errno " << here.error;
+    EXPECT_EQ(here.trashedFile, home / "files" / "other.jpg");
+
+    // Through the shell's delete, as the commands call it: no error 18.
+    writeFile(root / "src" / "album" / "third.jpg", "T");
+    ScriptedDialogs dialogs;
+    failOnUnexpected(dialogs);
+    ScopedEnv xdg("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").native()));
+    FileOperationEngine engine(dialogs);
+    const FileOperationResult r = engine.run(FileOperation{
+        nullptr, FO_DELETE, root / "bind" / "album" / "third.jpg", {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION});
+    EXPECT_TRUE(r.done()) << "errno " << r.error;
+    EXPECT_EQ(readFile(root / "bind" / (".Trash-" + uid) / "files" / "third.jpg"), "T");
+}
+
+// When the home trash was chosen but the move reports another mount (EXDEV), the item goes
+// to its own mount's trash.
+TEST(Trash, AMoveAcrossMountsFallsBackToTheTrashOfTheItemsMount)
+{
+    TempDir work;
+    const FsPath root = sandboxPath(work);
+    makeTree(root, {{"src/photo.jpg", "P"}, {"bind/", ""}, {"data/", ""}});
+    BindMount bind(root / "src", root / "bind");
+    REQUIRE_MOUNTED(bind);
+    TrashSettings settings = settingsFor(root / "data" / "Trash");
+    // A mount table that wrongly puts the home trash on the bind mount.
+    settings.mountTopOf = [&](const FsPath& p) {
+        return p.native().rfind((root / "data").native(), 0) == 0 ? root / "bind" : processMountTop(p);
+    };
+    Trash trash(posixFileSystem(), settings);
+    const TrashResult r = trash.moveToTrash(root / "bind" / "photo.jpg");
+    ASSERT_TRUE(r.ok()) << "errno " << r.error;
+    EXPECT_EQ(r.trashedFile, root / "bind" / (".Trash-" + std::to_string(::getuid())) / "files" / "photo.jpg");
+    EXPECT_EQ(readFile(r.trashedFile), "P");
+    // Nothing is left in the home trash.
+    EXPECT_TRUE(tree(root / "data" / "Trash" / "info").empty());
+}
+
+TEST(Trash, TheMountTableNamesTheLongestMountPointHoldingThePath)
+{
+    const QByteArray table = "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                             "30 22 8:1 /home/u/pics /mnt/my\\040pics rw - ext4 /dev/sda1 rw\n"
+                             "31 22 8:17 / /media/u/USB rw - vfat /dev/sdb1 rw\n";
+    EXPECT_EQ(mountTopIn(table, "/mnt/my pics/a.jpg"), FsPath("/mnt/my pics"));
+    EXPECT_EQ(mountTopIn(table, "/media/u/USB"), FsPath("/media/u/USB"));
+    EXPECT_EQ(mountTopIn(table, "/media/u/USBX/a.jpg"), FsPath("/"));
+    EXPECT_EQ(mountTopIn(table, "/home/u/pics/a.jpg"), FsPath("/"));
+    EXPECT_EQ(mountTopIn("", "/a"), FsPath());
 }
 
 TEST(Trash, WritesTheInfoFileAndKeepsClashingNamesApart)
