@@ -219,6 +219,13 @@ int FileSystem::removeDir(const FsPath& path)
     return ::rmdir(path.c_str()) == 0 ? 0 : errno;
 }
 
+int FileSystem::mayChange(const FsPath& folder)
+{
+    if (int e = before(Step::MayChange, folder))
+        return e;
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 int FileSystem::removeFile(const FsPath& path)
 {
     if (int e = before(Step::RemoveFile, path))

@@ -37,7 +37,7 @@ class FileSystem {
 public:
     enum class Step {
         Status, Rename, OpenRead, CreateExclusive, Read, Write, Sync, CopyMetadata, FileSize,
-        Close, MakeDir, RemoveDir, RemoveFile, List, SyncDir, ReadLink, MakeLink
+        Close, MakeDir, RemoveDir, RemoveFile, List, SyncDir, ReadLink, MakeLink, MayChange
     };
 
     virtual ~FileSystem() = default;
@@ -67,6 +67,9 @@ public:
     int syncDir(const FsPath& dir);
     int readLink(const FsPath& path, FsPath& target);
     int makeLink(const FsPath& target, const FsPath& path);
+    // Whether entries of the folder may be added or removed now: EROFS on a read-only medium,
+    // EACCES without the right, 0 when they may.
+    int mayChange(const FsPath& folder);
 
 protected:
     // Called before every step; a non-zero errno makes the step fail without acting.

@@ -2,6 +2,9 @@
 
 #include "ShellTexts.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -62,7 +65,8 @@ public:
                 ? QString()
                 : displayPath(result_.failedItem.lexically_relative(from_.parent_path()));
             dialogs_.message(op_.owner,
-                             errorMessage(shelltexts::errorText(verb_, displayName(from_), result_.reason, failed),
+                             errorMessage(shelltexts::errorText(verb_, displayName(from_), result_.reason, failed,
+                                                                after_),
                                           shelltexts::errorTitle(verb_)));
         }
         return result_;
@@ -362,8 +366,11 @@ private:
         } else if (merge && source.device != existing.device) {
             // Across file systems the folders are first put together by copying, and the
             // source goes only once all of it is there: a failure leaves the source complete.
-            startProgress();
-            ok = mergeInto(from_, target, false) && removeTree(from_);
+            ok = sourceMayGo(from_);
+            if (ok) {
+                startProgress();
+                ok = mergeInto(from_, target, false) && removeMovedSource(from_, source, target, true);
+            }
         } else {
             ok = merge ? mergeInto(from_, target, true) : moveItem(from_, source, target, replace);
         }
@@ -381,10 +388,73 @@ private:
             return fail(e, shelltexts::reasonTargetExists());
         if (e != EXDEV)
             return fail(e);
+        // A source that cannot be removed (a read-only medium) is not copied at all.
+        if (!sourceMayGo(from))
+            return false;
         startProgress();
         if (!copyItem(from, st, to, replace))
             return false;
-        return removeTree(from);
+        return removeMovedSource(from, st, to, replace);
+    }
+
+    // Refuses a move across file systems whose source folder cannot be changed.
+    bool sourceMayGo(const FsPath& from)
+    {
+        item_ = from;
+        const int e = fs_.mayChange(from.parent_path());
+        return e == 0 || fail(e, shelltexts::reasonSourceCannotBeRemoved(shelltexts::reasonOf(e)));
+    }
+
+    // The last step of a move across file systems: the copy at to is complete and verified, the
+    // source goes. When it cannot, the user learns where the files are: a file's copy is taken
+    // back so that one file remains; a folder keeps its complete copy and the user hears which
+    // entries are still at the source.
+    bool removeMovedSource(const FsPath& from, const FileStatus& st, const FsPath& to, bool replaced)
+    {
+        if (removeTree(from))
+            return true;
+        if (result_.outcome != OperationOutcome::Failed)
+            return false;  // cancelled
+        const int e = result_.error;
+        const FsPath failedItem = result_.failedItem;
+        fail(e, isFolder(st) ? shelltexts::reasonSourceRemovedInPart(shelltexts::reasonOf(e))
+                             : shelltexts::reasonSourceCannotBeRemoved(shelltexts::reasonOf(e)));
+        result_.failedItem = failedItem;
+        if (!isFolder(st)) {
+            if (replaced)
+                after_ = shelltexts::afterMoveReplacedAndSourceKept();
+            else
+                after_ = fs_.removeFile(to) == 0 ? shelltexts::afterMoveCopyTakenBack()
+                                                 : shelltexts::afterMoveCopyKept();
+            return false;
+        }
+        QStringList left;
+        int more = 0;
+        listLeft(from, from.parent_path(), left, more);
+        after_ = shelltexts::afterFolderMovedInPart(displayPath(to), left, more);
+        return false;
+    }
+
+    // The files and links still below a folder, as paths from base; the first few by name.
+    void listLeft(const FsPath& folder, const FsPath& base, QStringList& left, int& more)
+    {
+        constexpr int shown = 10;
+        std::vector<FsPath> names;
+        if (fs_.list(folder, names) != 0)
+            return;
+        std::sort(names.begin(), names.end());
+        for (const FsPath& name : names) {
+            FileStatus st;
+            if (fs_.status(folder / name, st) != 0)
+                continue;
+            if (isFolder(st)) {
+                listLeft(folder / name, base, left, more);
+            } else if (left.size() < shown) {
+                left << displayPath((folder / name).lexically_relative(base));
+            } else {
+                ++more;
+            }
+        }
     }
 
     bool copyItem(const FsPath& from, const FileStatus& st, const FsPath& to, bool replace)
@@ -579,6 +649,7 @@ private:
     const std::optional<TrashSettings>& trash_;
     const FileOperation& op_;
     Verb verb_ = Verb::Copy;
+    QString after_;  // where the files are, when the usual closing sentence would not be true
     FsPath from_;
     FsPath item_;  // the entry being worked on
     FileOperationResult result_;

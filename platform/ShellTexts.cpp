@@ -54,7 +54,8 @@ QString errorTitle(Verb verb)
     return progressTitle(verb) + QStringLiteral("エラー");
 }
 
-QString errorText(Verb verb, const QString& name, const QString& reason, const QString& failedEntry)
+QString errorText(Verb verb, const QString& name, const QString& reason, const QString& failedEntry,
+                  const QString& afterGiven)
 {
     QString what;
     QString after;
@@ -80,6 +81,8 @@ QString errorText(Verb verb, const QString& name, const QString& reason, const Q
         after = QString();
         break;
     }
+    if (!afterGiven.isEmpty())
+        after = afterGiven;
     QString text = quoted(name) + what + QLatin1Char('\n') + reason;
     if (!failedEntry.isEmpty())
         text += QLatin1Char('\n') + QStringLiteral("問題のあった項目：") + quoted(failedEntry);
@@ -125,6 +128,44 @@ QString reasonOf(int error)
     default:
         return QStringLiteral("予期しないエラーが発生しました（エラー番号 %1）。").arg(error);
     }
+}
+
+QString reasonSourceCannotBeRemoved(const QString& why)
+{
+    return QStringLiteral("移動元から削除できないため、移動できません。") + why;
+}
+
+QString reasonSourceRemovedInPart(const QString& why)
+{
+    return QStringLiteral("移動元からすべての項目を削除することはできませんでした。") + why;
+}
+
+QString afterMoveCopyTakenBack()
+{
+    return QStringLiteral("移動先に作ったコピーは取り除きました。ファイルは移動元にだけ残っています。");
+}
+
+QString afterMoveCopyKept()
+{
+    return QStringLiteral("移動先に作ったコピーも取り除けなかったため、ファイルは移動元と移動先の両方にあります。");
+}
+
+QString afterMoveReplacedAndSourceKept()
+{
+    return QStringLiteral("移動先のファイルは置き換えられ、移動元のファイルもそのまま残っています。");
+}
+
+QString afterFolderMovedInPart(const QString& target, const QStringList& left, int more)
+{
+    QString text = QStringLiteral("すべての項目は移動先") + quoted(target) + QStringLiteral("にコピーされています。");
+    if (left.isEmpty() && more == 0)
+        return text + QStringLiteral("\n移動元には中身のないフォルダが残っています。");
+    text += QStringLiteral("\n次の項目は移動元にも残っています：");
+    for (const QString& entry : left)
+        text += QLatin1Char('\n') + quoted(entry);
+    if (more > 0)
+        text += QStringLiteral("\nほか %1 項目").arg(more);
+    return text;
 }
 
 QString reasonSameFile() { return QStringLiteral("元のファイルと同じ場所に同じ名前が指定されています。"); }

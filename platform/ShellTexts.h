@@ -3,6 +3,7 @@
 // window and the Paint launcher's refusal. Names are shown as the text 「name」.
 
 #include <QString>
+#include <QStringList>
 
 namespace platform::shelltexts {
 
@@ -23,7 +24,18 @@ QString mergeQuestion(const QString& name, bool copy);
 // Error box: title per operation, text naming the item, the reason, the entry inside a folder
 // that failed (when there was one) and what became of the item.
 QString errorTitle(Verb verb);
-QString errorText(Verb verb, const QString& name, const QString& reason, const QString& failedEntry = {});
+// after replaces the closing sentence that says where the files are, when it is given.
+QString errorText(Verb verb, const QString& name, const QString& reason, const QString& failedEntry = {},
+                  const QString& after = {});
+// A move whose source cannot be removed (a read-only medium): why, and where the files are.
+QString reasonSourceCannotBeRemoved(const QString& why);
+QString reasonSourceRemovedInPart(const QString& why);
+QString afterMoveCopyTakenBack();
+QString afterMoveCopyKept();
+QString afterMoveReplacedAndSourceKept();
+// A folder copied whole whose source could only be removed in part: where the copy is and
+// which entries are still at the source (some of them; more says how many others).
+QString afterFolderMovedInPart(const QString& target, const QStringList& left, int more);
 // The reason for an errno value, in plain words.
 QString reasonOf(int error);
 QString reasonSameFile();

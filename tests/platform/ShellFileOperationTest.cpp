@@ -621,3 +621,127 @@ TEST(ShellDelete, RemovesTheWholeTreeWithoutAskingAndNeverFollowsLinks)
 }
 
 } // namespace
+
+namespace {
+
+// A move off a read-only medium copies nothing: the files stay where they are, once, and the
+// user hears that the source cannot be removed.
+TEST(ShellReadOnlySource, AMoveOffAReadOnlyMediumLeavesOneCopyAndSaysWhy)
+{
+    Tmpfs medium("size=1m,mode=0755");
+    REQUIRE_TMPFS(medium);
+    makeTree(medium.path(), {{"photo.jpg", "P"}, {"album/a.jpg", "A"}, {"album/s/b.jpg", "B"}});
+    ASSERT_EQ(::mount("tmpfs", medium.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const Tree before = tree(medium.path());
+    Sandbox box;
+    for (const char* name : {"photo.jpg", "album"}) {
+        SCOPED_TRACE(name);
+        ScriptedDialogs dialogs;
+        failOnUnexpected(dialogs);
+        dialogs.expectMessage(Answer::Ok,
+                              QStringLiteral("「%1」を移動できませんでした。\n"
+                                             "移動元から削除できないため、移動できません。ディスクが書き込み禁止になっています。\n"
+                                             "移動元のファイルはそのまま残っています。")
+                                  .arg(QString::fromLatin1(name)));
+        FileOperationEngine engine(dialogs);
+        const FileOperationResult r = engine.run(op(FO_MOVE, medium.path() / name, box.root, 0));
+        EXPECT_EQ(r.outcome, OperationOutcome::Failed);
+        EXPECT_EQ(r.error, EROFS);
+        EXPECT_EQ(tree(box.root), Tree{});
+        EXPECT_EQ(tree(medium.path()), before);
+        dialogs.verifyAllUsed();
+    }
+}
+
+// The step numbers at which the engine removes files, in a dry run of the operation.
+std::vector<int> removeSteps(const FaultyFileSystem& fs)
+{
+    std::vector<int> at;
+    for (std::size_t i = 0; i < fs.taken.size(); ++i)
+        if (fs.taken[i] == FileSystem::Step::RemoveFile)
+            at.push_back(int(i) + 1);
+    return at;
+}
+
+// When the source of a moved file cannot be removed after all, the verified copy is taken back:
+// one file remains, at the source, and the message says so.
+TEST(ShellReadOnlySource, AFileWhoseSourceCannotGoKeepsOnlyTheSource)
+{
+    FaultyFileSystem fs;
+    fs.crossDevice = true;
+    const Tree before{{"a.jpg", "AAAA"}, {"d/", ""}};
+    {
+        Sandbox box;
+        makeTree(box.root, before);
+        ScriptedDialogs dialogs;
+        FileOperationEngine engine(dialogs, fs);
+        fs.reset(0, 0);
+        ASSERT_TRUE(engine.run(op(FO_MOVE, box.root / "a.jpg", box.root / "d", 0)).done());
+    }
+    const std::vector<int> removals = removeSteps(fs);
+    ASSERT_EQ(removals.size(), 1u);
+    Sandbox box;
+    makeTree(box.root, before);
+    ScriptedDialogs dialogs;
+    failOnUnexpected(dialogs);
+    dialogs.expectMessage(Answer::Ok, QStringLiteral("「a.jpg」を移動できませんでした。\n"
+                                                     "移動元から削除できないため、移動できません。ディスクが書き込み禁止になっています。\n"
+                                                     "移動先に作ったコピーは取り除きました。ファイルは移動元にだけ残っています。"));
+    FileOperationEngine engine(dialogs, fs);
+    fs.reset(removals[0], EROFS);
+    const FileOperationResult r = engine.run(op(FO_MOVE, box.root / "a.jpg", box.root / "d", 0));
+    EXPECT_EQ(r.outcome, OperationOutcome::Failed);
+    EXPECT_EQ(tree(box.root), before);
+    dialogs.verifyAllUsed();
+}
+
+// A folder whose source goes only in part keeps its complete copy, and the message tells what
+// is where instead of saying that the source files are still there.
+TEST(ShellReadOnlySource, AFolderRemovedInPartSaysWhatIsWhere)
+{
+    FaultyFileSystem fs;
+    fs.crossDevice = true;
+    const Tree before{{"t/a.jpg", "A"}, {"t/b.jpg", "B"}, {"t/s/c.jpg", "C"}, {"d/", ""}};
+    const Tree copied{{"d/", ""}, {"d/t/", ""}, {"d/t/a.jpg", "A"}, {"d/t/b.jpg", "B"}, {"d/t/s/", ""},
+                      {"d/t/s/c.jpg", "C"}};
+    {
+        Sandbox box;
+        makeTree(box.root, before);
+        ScriptedDialogs dialogs;
+        FileOperationEngine engine(dialogs, fs);
+        fs.reset(0, 0);
+        ASSERT_TRUE(engine.run(op(FO_MOVE, box.root / "t", box.root / "d", 0)).done());
+    }
+    const std::vector<int> removals = removeSteps(fs);
+    ASSERT_EQ(removals.size(), 3u);
+    Sandbox box;
+    makeTree(box.root, before);
+    ScriptedDialogs dialogs;
+    failOnUnexpected(dialogs);
+    dialogs.expectMessage(Answer::Ok);
+    FileOperationEngine engine(dialogs, fs);
+    fs.reset(removals[1], EACCES);  // the first file goes, the second cannot
+    const FileOperationResult r = engine.run(op(FO_MOVE, box.root / "t", box.root / "d", 0));
+    EXPECT_EQ(r.outcome, OperationOutcome::Failed);
+    Tree now = tree(box.root);
+    for (const auto& [rel, content] : copied)
+        EXPECT_EQ(now[rel], content) << rel;
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString text = dialogs.messages()[0].request.text;
+    EXPECT_FALSE(text.contains(QStringLiteral("移動元のファイルはそのまま残っています"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("すべての項目は移動先「") + displayPath(box.root / "d" / "t")
+                              + QStringLiteral("」にコピーされています。")))
+        << text.toStdString();
+    // Exactly the entries still at the source are named.
+    QStringList named;
+    for (const auto& [rel, content] : now)
+        if (rel.rfind("t/", 0) == 0 && rel.back() != '/')
+            named << QString::fromStdString(rel);
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_LT(named.size(), 3);
+    for (const QString& entry : named)
+        EXPECT_TRUE(text.contains(QStringLiteral("「") + entry + QStringLiteral("」"))) << entry.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("「t/a.jpg」")) && !named.contains(QStringLiteral("t/a.jpg")));
+}
+
+} // namespace
