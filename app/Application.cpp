@@ -6,6 +6,9 @@
 #include "browse/PageDrawing.h"
 #include "filemanager/FileManagerPanel.h"
 #include "Navigation.h"
+#include "browse/CellCache.h"
+#include "browse/ThumbnailPipeline.h"
+#include "browse/ThumbnailStore.h"
 #include "platform/DisplaySettings.h"
 #include "resources/PictureButton.h"
 #include "viewer/Form2.h"
@@ -36,6 +39,13 @@ Form1& Application::form1()
     if (!form1_) {
         form1_ = std::make_unique<Form1>(state_, services_);
         Form1& f = *form1_;
+        if (thumbnailCaching_) {
+            thumbs::Caches caches;
+            caches.cells = std::make_shared<thumbs::CellCache>(400);
+            caches.store = std::make_shared<thumbs::ThumbnailStore>();
+            caches.embeddedThumbnails = true;
+            f.pipeline().setCaches(std::move(caches));
+        }
         wizard_.changed = [this, &f] {
             f.List2->clear();
             f.List2->addItems(wizard_.entries());

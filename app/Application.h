@@ -26,6 +26,10 @@ public:
 
     // The program's entry procedure.
     void StartUp();
+    // Pages draw from the cells drawn lately, the desktop's shared thumbnail cache and the
+    // cameras' embedded thumbnails, and the next page is decoded ahead. Set before the main
+    // window is first used; the program turns it on, tests that count decodes leave it off.
+    void setThumbnailCaching(bool on) { thumbnailCaching_ = on; }
     // A picture to show once started (named on the command line): its folder is the process's
     // current folder, and StartUp ends on the page that holds it, its caption marked.
     void setStartPicture(const QString& folder, const QString& fileName)
@@ -82,6 +86,7 @@ private:
     QPointer<Form2> form2_;
     bool ended_ = false;
     Navigation* navigation_ = nullptr;
-    QString startFolder_, startFileName_;  // owned by the main window
+    QString startFolder_, startFileName_;
+    bool thumbnailCaching_ = false;  // owned by the main window
     QPointer<Form3> form3_;
 };

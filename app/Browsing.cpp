@@ -353,6 +353,10 @@ void Form1::RenderPage()
     request.folder = state_.CurrentFolder;
     for (int slot = 0; slot <= model.lastSlot; ++slot)
         request.names << File1.list(page::fileIndex(state_.CurrentPage, slot));
+    // The next page is decoded ahead once this one is drawn.
+    if (state_.CurrentPage < model.pageCount)
+        for (int slot = 0; slot < 20 && page::fileIndex(state_.CurrentPage + 1, slot) < n; ++slot)
+            request.nextNames << File1.list(page::fileIndex(state_.CurrentPage + 1, slot));
     request.rule = browse::DecoderRule::Browsing;
     request.placeholder = Picture2[1];
     request.slotDrawn = [this, &model](int slot) {

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     cmdline::enterStartFolder(start, dialogs);
 
     Application app(services);
+    app.setThumbnailCaching(true);
     if (start.kind == cmdline::StartRequest::Picture)
         app.setStartPicture(start.folder, start.fileName);
     return app.exec();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 namespace browse {
 
@@ -149,7 +150,26 @@ PageDrawing::End PageDrawing::drawSlots(const Render& render, const Request& req
     if (gaveUp)
         return End::Superseded;  // a newer render has finished the page
     currentBatch_.reset();
+    if (!stopped && !request.nextNames.isEmpty())
+        prefetchWhenIdle(generation, request);
     return stopped ? End::Stopped : End::Complete;
+}
+
+void PageDrawing::prefetchWhenIdle(int generation, const Request& request)
+{
+    std::vector<thumbs::Job> jobs;
+    for (int slot = 0; slot < request.nextNames.size(); ++slot) {
+        const QString path = page::joinPath(request.folder, request.nextNames[slot]);
+        if (!showsDocumentIcon(path, request.rule))
+            jobs.push_back({slot, path, takesPluginDecoder(path, request.rule)});
+    }
+    const int S = state_.ThumbCellSize;
+    // After the events waiting now: a click or key that is already queued goes first, and a
+    // render that it starts makes this page's decodes ahead pointless.
+    QTimer::singleShot(0, cells_[0], [this, generation, jobs = std::move(jobs), S, ph = request.placeholder] {
+        if (generation == generation_ && depth_ == 0 && !ending_)
+            pipeline_.prefetch(jobs, S, ph);
+    });
 }
 
 void PageDrawing::stop()

@@ -65,6 +65,9 @@ public:
         QImage documentIcon; // drawn for a file that is no picture (ByExtensionWithIcon)
         // Called after a slot's picture, name, size and caption are set.
         std::function<void(int slot)> slotDrawn;
+        // The names of the page likely to be asked for next, decoded ahead into the pipeline's
+        // cell cache once every slot is drawn and the window is idle.
+        QStringList nextNames;
     };
 
     enum class End {
@@ -90,6 +93,8 @@ public:
     void setCaptionBackground(int slot, const QColor& color);
 
 private:
+    void prefetchWhenIdle(int generation, const Request& request);
+
     SharedState& state_;
     thumbs::Pipeline& pipeline_;
     std::array<PictureBox*, 20> cells_;

@@ -1,6 +1,9 @@
 #include "ThumbnailPipeline.h"
 
+#include "CellCache.h"
+#include "Exif.h"
 #include "PageModel.h"
+#include "ThumbnailStore.h"
 #include "PictureLoading.h"
 #include "platform/PathText.h"
 
@@ -11,6 +14,8 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+
+#include <cmath>
 
 namespace thumbs {
 
@@ -142,9 +147,104 @@ bool Batch::waitFor(int slot, const std::function<bool()>& abandon)
     return true;
 }
 
+std::optional<Decoded> embeddedThumbnail(const QString& path, int minLongSide)
+{
+    const picture::ExifInfo exif = picture::readExif(path);
+    if (exif.thumbnail.isEmpty())
+        return std::nullopt;
+    QFile file;
+    if (!platform::openRegularFile(path, file))
+        return std::nullopt;
+    QImageReader header(&file, "jpeg");
+    header.setAutoTransform(false);
+    const QSize stored = header.size();
+    if (stored.isEmpty())
+        return std::nullopt;
+    QImage thumb = QImage::fromData(exif.thumbnail, "JPEG");
+    if (thumb.isNull() || std::max(thumb.width(), thumb.height()) < minLongSide)
+        return std::nullopt;
+    const double pictureShape = double(stored.width()) / stored.height();
+    const double thumbShape = double(thumb.width()) / thumb.height();
+    if (std::abs(thumbShape - pictureShape) > 0.01 * pictureShape)
+        return std::nullopt;
+    if ((thumb.width() > thumb.height()) != (stored.width() > stored.height()))
+        return std::nullopt;
+    Decoded d;
+    d.image = picture::toUpright(thumb, exif.orientation);
+    d.naturalSize = picture::uprightSize(stored, exif.orientation);
+    d.ok = true;
+    return d;
+}
+
+// One job's way to its cell: the caches that are set, else a decode (written to the desktop's
+// cache afterwards), fitted into the cell.
+struct Pipeline::Work {
+    Job job;
+    FileStamp stamp;
+    int cellSize = 0;
+    int minLongSide = 0;
+    QImage placeholder;
+    DecodeFunction decode;
+    MemoryEstimate estimate;
+    std::shared_ptr<DecodeBudget> budget;
+    Caches caches;
+
+    CellKey key() const { return {job.path, stamp.mtime * 1'000'000'000 + stamp.mtimeNsec, stamp.size, cellSize}; }
+
+    // Runs on a worker. cancelled() tells that the result is no longer wanted; a decode that
+    // waited for memory looks again before it starts. Returns nothing when cancelled.
+    std::optional<Thumb> run(const std::function<bool()>& cancelled) const
+    {
+        const bool cached = stamp.ok && caches.store;
+        if (cached && caches.store->failedBefore(stamp))
+            return fitIntoCell(Decoded{}, cellSize, placeholder);
+        if (cached) {
+            if (std::optional<ThumbnailStore::Hit> hit = caches.store->find(stamp, minLongSide))
+                return remember(fitIntoCell(Decoded{hit->image, hit->naturalSize, true}, cellSize, placeholder));
+        }
+        if (caches.embeddedThumbnails && job.jpegPath) {
+            if (std::optional<Decoded> e = embeddedThumbnail(job.path, minLongSide))
+                return remember(fitIntoCell(*e, cellSize, placeholder));
+        }
+        Decoded d;
+        qint64 reserved = 0;
+        try {
+            reserved = budget->acquire(estimate ? estimate(job.path, job.jpegPath) : 0);
+            if (cancelled()) {
+                budget->release(reserved);
+                return std::nullopt;
+            }
+            // Decoded at least at the desktop cache's smallest size, so that one can be written.
+            d = decode(job.path, job.jpegPath, cached ? std::max(minLongSide, ThumbnailStore::Sizes[0]) : minLongSide);
+        } catch (...) {
+            d = Decoded{};
+        }
+        budget->release(reserved);
+        if (cached) {
+            if (d.ok)
+                caches.store->store(stamp, d.image, d.naturalSize, cellSize);
+            else
+                caches.store->storeFailure(stamp);
+        }
+        Thumb t = fitIntoCell(d, cellSize, placeholder);
+        return d.ok ? remember(std::move(t)) : t;
+    }
+
+    Thumb remember(Thumb t) const
+    {
+        if (caches.cells && stamp.ok && t.ok)
+            caches.cells->put(key(), t.image);
+        return t;
+    }
+};
+
 Pipeline::Pipeline(int threads)
 {
     pool_.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount()));
+    // The decodes ahead take at most half the workers' number, at the lowest priority.
+    ahead_.setMaxThreadCount(std::max(1, pool_.maxThreadCount() / 2));
+    ahead_.setThreadPriority(QThread::LowestPriority);
+    aheadCancelled_ = std::make_shared<std::atomic<bool>>(false);
     setPlugin(nullptr);
     estimate_ = estimateDecodeMemory;
     budget_ = std::make_shared<DecodeBudget>(qint64(768) << 20);
@@ -161,8 +261,10 @@ Pipeline::~Pipeline()
 {
     if (current_)
         current_->cancel();
+    cancelPrefetch();
     pool_.clear();
     pool_.waitForDone();
+    ahead_.waitForDone();
 }
 
 Thumb Pipeline::fitIntoCell(const Decoded& decoded, int cellSize, const QImage& placeholder)
@@ -187,6 +289,8 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
 {
     if (current_)
         current_->cancel();
+    // What the user asks for now goes before anything decoded ahead.
+    cancelPrefetch();
     int slotCount = 0;
     for (const Job& j : jobs)
         slotCount = std::max(slotCount, j.slot + 1);
@@ -201,42 +305,34 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
     });
     current_ = batch;
     const int minLongSide = std::max(1, cellSize - 4);
+    const bool anyCache = caches_.cells || caches_.store;
     for (const Job& job : jobs) {
+        Work work{job, anyCache ? ThumbnailStore::stampOf(job.path) : FileStamp{}, cellSize, minLongSide,
+                  placeholder, decode_, estimate_, budget_, caches_};
+        // A cell drawn lately is there at once, without a worker.
+        if (caches_.cells && work.stamp.ok) {
+            if (std::optional<QImage> cell = caches_.cells->find(work.key())) {
+                Thumb t;
+                t.image = *cell;
+                t.ok = true;
+                batch->deliver(job.slot, std::move(t));
+                continue;
+            }
+        }
         std::weak_ptr<Batch> weak = batch;
-        DecodeFunction decode = decode_;
-        MemoryEstimate estimate = estimate_;
-        std::shared_ptr<DecodeBudget> budget = budget_;
-        QImage ph = placeholder;
-        pool_.start([weak, job, decode, estimate, budget, minLongSide, cellSize, ph] {
+        pool_.start([weak, work = std::move(work)] {
             std::shared_ptr<Batch> b = weak.lock();
             if (!b)
                 return;
+            Thumb skipped;
+            skipped.skipped = true;
             if (b->isCancelled()) {
-                Thumb skipped;
-                skipped.skipped = true;
-                b->deliver(job.slot, std::move(skipped));
+                b->deliver(work.job.slot, std::move(skipped));
                 return;
             }
-            Decoded d;
-            qint64 reserved = 0;
-            try {
-                reserved = budget->acquire(estimate ? estimate(job.path, job.jpegPath) : 0);
-                // The page may have been stopped while this decode waited for memory.
-                if (b->isCancelled()) {
-                    budget->release(reserved);
-                    Thumb skipped;
-                    skipped.skipped = true;
-                    b->deliver(job.slot, std::move(skipped));
-                    return;
-                }
-                d = decode(job.path, job.jpegPath, minLongSide);
-            } catch (...) {
-                d = Decoded{};
-            }
-            budget->release(reserved);
-            Thumb t = fitIntoCell(d, cellSize, ph);
+            std::optional<Thumb> t = work.run([&b] { return b->isCancelled(); });
             // Hand the result to the interface thread's object.
-            b->deliver(job.slot, std::move(t));
+            b->deliver(work.job.slot, t ? std::move(*t) : std::move(skipped));
         });
     }
     return batch;
@@ -260,6 +356,34 @@ void Pipeline::decodeAside(const QString& path, bool jpegPath, int minLongSide,
         budget->release(reserved);
         then(std::move(d));
     });
+}
+
+void Pipeline::prefetch(const std::vector<Job>& jobs, int cellSize, const QImage& placeholder)
+{
+    cancelPrefetch();
+    if (!caches_.cells)
+        return;
+    std::shared_ptr<std::atomic<bool>> cancelled = aheadCancelled_;
+    const int minLongSide = std::max(1, cellSize - 4);
+    for (const Job& job : jobs) {
+        Work work{job, ThumbnailStore::stampOf(job.path), cellSize, minLongSide,
+                  placeholder, decode_, estimate_, budget_, caches_};
+        if (!work.stamp.ok || caches_.cells->find(work.key()))
+            continue;
+        ahead_.start([cancelled, work = std::move(work)] {
+            if (cancelled->load())
+                return;
+            work.run([&cancelled] { return cancelled->load(); });
+        });
+    }
+}
+
+void Pipeline::cancelPrefetch()
+{
+    if (aheadCancelled_)
+        aheadCancelled_->store(true);
+    ahead_.clear();
+    aheadCancelled_ = std::make_shared<std::atomic<bool>>(false);
 }
 
 } // namespace thumbs

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -20,6 +21,9 @@ class DecoderPlugin;
 }
 
 namespace thumbs {
+
+class CellCache;
+class ThumbnailStore;
 
 // What a decoder gives for one file: a picture (possibly smaller than the file's, from a
 // scaled decode) and the file's natural size, from which the fit is computed.
@@ -116,6 +120,20 @@ private:
     QImage placeholder_;
 };
 
+// Where a page's cells can come from without decoding the pictures: the cells drawn lately, the
+// desktop's shared thumbnail cache (read, and written after each decode), and the thumbnails that
+// cameras embed in their JPEG files. Nothing is used unless it is set.
+struct Caches {
+    std::shared_ptr<CellCache> cells;
+    std::shared_ptr<const ThumbnailStore> store;
+    bool embeddedThumbnails = false;
+};
+
+// A camera's embedded thumbnail, when it can stand for the picture in a cell: at least minLongSide
+// on its long side, the picture's shape to within 1 % (letter-boxed ones are not) and the same
+// way round. Given upright, with the upright picture's natural size.
+std::optional<Decoded> embeddedThumbnail(const QString& path, int minLongSide);
+
 class Pipeline {
 public:
     explicit Pipeline(int threads = 0);
@@ -136,13 +154,31 @@ public:
     void decodeAside(const QString& path, bool jpegPath, int minLongSide, std::function<void(Decoded)> then);
     int threadCount() const { return pool_.maxThreadCount(); }
     // Waits until no worker runs (for tests and shutdown).
-    void waitForDone() { pool_.waitForDone(); }
+    void waitForDone()
+    {
+        pool_.waitForDone();
+        ahead_.waitForDone();
+    }
+
+    void setCaches(Caches caches) { caches_ = std::move(caches); }
+    const Caches& caches() const { return caches_; }
+    // Decodes a page that is likely to be asked for next into the cell cache, on a few workers of
+    // their own at low priority, so that the page's own decodes are never kept waiting. The next
+    // start() or another prefetch cancels what has not begun. Needs the cell cache.
+    void prefetch(const std::vector<Job>& jobs, int cellSize, const QImage& placeholder);
+    void cancelPrefetch();
+    // Waits until the decodes ahead have finished (for tests and the benchmark).
+    void waitForPrefetch() { ahead_.waitForDone(); }
 
     // Fits a decoded picture (or the placeholder on failure) into a cell of side cellSize.
     static Thumb fitIntoCell(const Decoded& decoded, int cellSize, const QImage& placeholder);
 
 private:
+    struct Work;
     QThreadPool pool_;
+    QThreadPool ahead_;
+    std::shared_ptr<std::atomic<bool>> aheadCancelled_;
+    Caches caches_;
     DecodeFunction decode_;
     MemoryEstimate estimate_;
     std::shared_ptr<DecodeBudget> budget_;
