@@ -284,6 +284,31 @@ TEST(ShellProgress, StoppingACopyLeavesNoTargetAndNoPartFile)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+TEST(ShellProgress, ACallerWithItsOwnProgressAndReportGetsNeitherBox)
+{
+    // FOF_SILENT: no progress window; FOF_NOERRORUI: the failure comes back without a box.
+    Sandbox box;
+    const std::string big(2 * FileOperationEngine::chunkSize, 'q');
+    makeTree(box.root, {{"big.jpg", big}, {"d/", ""}});
+    ScriptedDialogs dialogs;
+    failOnUnexpected(dialogs);
+    StoppingProgress progress;
+    progress.stopAfter = 1000;
+    FileOperationEngine engine(dialogs, posixFileSystem(), &progress);
+
+    const FileOperationResult copied =
+        engine.run(op(FO_COPY, box.root / "big.jpg", box.root / "d", FOF_SILENT | FOF_NOERRORUI));
+    EXPECT_TRUE(copied.done());
+    EXPECT_EQ(progress.total, -1);
+    EXPECT_EQ(progress.updates, 0);
+    const FileOperationResult failed =
+        engine.run(op(FO_COPY, box.root / "gone.jpg", box.root / "d", FOF_SILENT | FOF_NOERRORUI));
+    EXPECT_EQ(failed.outcome, Failed);
+    EXPECT_EQ(failed.error, ENOENT);
+    EXPECT_FALSE(failed.reason.isEmpty());
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // A move onto a nearly full file system of its own.
 
