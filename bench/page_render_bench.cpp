@@ -3,9 +3,8 @@
 //
 //   page_render_bench <fixture folder>
 
+#include "BenchAlbum.h"
 #include "BenchFixtures.h"
-#include "app/Application.h"
-#include "app/Form1.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/SpiDecoderPlugin.h"
 #include "platform/fake/FakeDisplaySettings.h"
@@ -61,28 +60,8 @@ void makeMany(const QString& dir, const QString& sourceDir, int count)
     }
 }
 
-struct Album {
-    platform::fake::ScriptedDialogs dialogs;
-    platform::fake::FakeDisplaySettings display;
-    platform::fake::FakeDrives drives;
-    platform::SpiDecoderPlugin plugin;   // ifjpeg.spi beside the program's build folder
-    platform::Services services;
-    std::unique_ptr<Application> app;
-
-    explicit Album(const QString& folder)
-        : plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"))
-    {
-        services.decoder = &plugin;
-        display.currentMode = {24, 4000, 3000, 60};
-        drives.list = {{"/", "/", platform::DriveKind::Fixed}};
-        services.dialogs = &dialogs;
-        services.display = &display;
-        services.drives = &drives;
-        QDir::setCurrent(folder);
-        app = std::make_unique<Application>(services);
-        app->StartUp();
-    }
-    Form1& form() { return app->form1(); }
+struct Album : bench::Album {
+    using bench::Album::Album;
 
     // Median time of page 1's render, in milliseconds.
     double renderMs(int runs)

@@ -4,13 +4,8 @@
 //
 //   slideshow_bench <fixture folder>
 
+#include "BenchAlbum.h"
 #include "BenchFixtures.h"
-#include "app/Application.h"
-#include "app/Form1.h"
-#include "platform/SpiDecoderPlugin.h"
-#include "platform/fake/FakeDisplaySettings.h"
-#include "platform/fake/FakeDrives.h"
-#include "platform/fake/ScriptedDialogs.h"
 #include "resources/Fonts.h"
 #include "resources/PictureBox.h"
 #include "slideshow/Form3.h"
@@ -99,20 +94,8 @@ int main(int argc, char** argv)
     bench::makeSet(folder, Pictures, 6000, 4000, false, 100);
     const QStringList files = bench::firstTwenty(folder);
 
-    platform::fake::ScriptedDialogs dialogs;
-    platform::fake::FakeDisplaySettings display;
-    display.currentMode = {24, 1920, 1080, 60};
-    platform::fake::FakeDrives drives;
-    drives.list = {{"/", "/", platform::DriveKind::Fixed}};
-    platform::SpiDecoderPlugin plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"));
-    platform::Services services;
-    services.decoder = &plugin;
-    services.dialogs = &dialogs;
-    services.display = &display;
-    services.drives = &drives;
-    QDir::setCurrent(folder);
-    Application app(services);
-    app.StartUp();
+    bench::Album album(folder, {24, 1920, 1080, 60});
+    Application& app = *album.app;
     waitFor([&] { return !app.form1().rendering(); });
 
     app.showForm3();

@@ -1,0 +1,42 @@
+#pragma once
+// One run of the album in a folder, as the benchmarks start it: scripted dialogs, a display of
+// the given mode, one drive, and the JPEG plug-in built beside the benchmark's folder.
+
+#include "app/Application.h"
+#include "app/Form1.h"
+#include "platform/SpiDecoderPlugin.h"
+#include "platform/fake/FakeDisplaySettings.h"
+#include "platform/fake/FakeDrives.h"
+#include "platform/fake/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <memory>
+
+namespace bench {
+
+struct Album {
+    platform::fake::ScriptedDialogs dialogs;
+    platform::fake::FakeDisplaySettings display;
+    platform::fake::FakeDrives drives;
+    platform::SpiDecoderPlugin plugin;   // ifjpeg.spi beside the program's build folder
+    platform::Services services;
+    std::unique_ptr<Application> app;
+
+    explicit Album(const QString& folder, platform::DisplayMode mode = {24, 4000, 3000, 60})
+        : plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"))
+    {
+        services.decoder = &plugin;
+        display.currentMode = mode;
+        drives.list = {{"/", "/", platform::DriveKind::Fixed}};
+        services.dialogs = &dialogs;
+        services.display = &display;
+        services.drives = &drives;
+        QDir::setCurrent(folder);
+        app = std::make_unique<Application>(services);
+        app->StartUp();
+    }
+    Form1& form() { return app->form1(); }
+};
+
+} // namespace bench
