@@ -516,20 +516,30 @@ private:
             return error ? fail(error, reason) : false;
         };
 
-        std::vector<char> buffer(chunkSize);
+        // One buffer for the whole operation, small enough to stay in the processor's cache;
+        // the progress hears of every chunk.
+        if (buffer_.empty())
+            buffer_.resize(bufferSize);
         qint64 copied = 0;
+        qint64 untold = 0;
         for (;;) {
             std::size_t got = 0;
-            if (int e = fs_.read(in, buffer.data(), buffer.size(), got))
+            if (int e = fs_.read(in, buffer_.data(), buffer_.size(), got))
                 return abandon(e);
             if (got == 0)
                 break;
-            if (int e = fs_.write(out, buffer.data(), got))
+            if (int e = fs_.write(out, buffer_.data(), got))
                 return abandon(e);
             copied += qint64(got);
-            if (!tick(from, qint64(got)))
-                return abandon(0);
+            untold += qint64(got);
+            if (untold >= qint64(chunkSize)) {
+                if (!tick(from, untold))
+                    return abandon(0);
+                untold = 0;
+            }
         }
+        if (untold > 0 && !tick(from, untold))
+            return abandon(0);
         fs_.close(in);
         in = -1;
         if (copied != qint64(st.size))
@@ -652,6 +662,7 @@ private:
     QString after_;  // where the files are, when the usual closing sentence would not be true
     FsPath from_;
     FsPath item_;  // the entry being worked on
+    std::vector<char> buffer_;
     FileOperationResult result_;
     bool progressStarted_ = false;
     qint64 done_ = 0;

@@ -84,8 +84,9 @@ public:
 
     FileOperationResult run(const FileOperation& operation);
 
-    // Bytes copied between two progress updates.
+    // Bytes copied between two progress updates, and bytes read and written at a time.
     static constexpr std::size_t chunkSize = 1 << 20;
+    static constexpr std::size_t bufferSize = 128 * 1024;
 
 private:
     class Run;
