@@ -67,9 +67,11 @@ Form1& Application::form1()
         folderContext.File1 = &f.File1;
         folderContext.setDir1Path = [&f](const QString& path) { f.setDir1Path(path); };
         folderCommands_ = std::make_unique<folders::FolderCommands>(std::move(folderContext));
-        folders::connectFolderButtons(*folderCommands_, {.Command12 = f.Command12, .Command13 = f.Command13,
-                                                         .Command14 = f.Command14, .Command15 = f.Command15});
         installFileManager(f);
+        // The new-folder button sits on the file-manager panel.
+        folders::connectFolderButtons(*folderCommands_, {.Command12 = f.Command12, .Command13 = f.Command13,
+                                                         .Command14 = f.Command14, .Command15 = f.Command15,
+                                                         .Command26 = fileManager_->Command26});
         new PrinterButtons(&f, f.Command6, f.Command7, services_);
         navigation_ = new Navigation(f, state_, services_);
         f.showSlideshow = [this] { showForm3(); };
