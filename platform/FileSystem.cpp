@@ -290,6 +290,13 @@ int FileSystem::makeLink(const FsPath& target, const FsPath& path)
     return ::symlink(target.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
+int FileSystem::setMode(const FsPath& path, mode_t mode)
+{
+    if (int e = before(Step::SetMode, path))
+        return e;
+    return ::chmod(path.c_str(), mode & 07777) == 0 ? 0 : errno;
+}
+
 FsPath numberedName(const FsPath& name, int n, bool folder)
 {
     if (n <= 1)

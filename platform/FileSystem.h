@@ -37,7 +37,7 @@ class FileSystem {
 public:
     enum class Step {
         Status, Rename, OpenRead, CreateExclusive, Read, Write, Sync, CopyMetadata, FileSize,
-        Close, MakeDir, RemoveDir, RemoveFile, List, SyncDir, ReadLink, MakeLink, MayChange
+        Close, MakeDir, RemoveDir, RemoveFile, List, SyncDir, ReadLink, MakeLink, MayChange, SetMode
     };
 
     virtual ~FileSystem() = default;
@@ -70,6 +70,8 @@ public:
     // Whether entries of the folder may be added or removed now: EROFS on a read-only medium,
     // EACCES without the right, 0 when they may.
     int mayChange(const FsPath& folder);
+    // Sets the permission bits of a file.
+    int setMode(const FsPath& path, mode_t mode);
 
 protected:
     // Called before every step; a non-zero errno makes the step fail without acting.

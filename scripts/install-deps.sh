@@ -7,7 +7,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev
   desktop-file-utils appstream libglib2.0-bin
   libjpeg62-turbo-dev libturbojpeg0-dev
-  libgtest-dev googletest
+  libgtest-dev googletest librapidcheck-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
   clang libclang-rt-14-dev
