@@ -26,6 +26,9 @@ class ByteReader {
 public:
     explicit ByteReader(QIODevice& device) : device_(device) {}
 
+    // Bytes taken from the data so far.
+    qint64 consumed() const { return fetched_ - (buffer_.size() - pos_); }
+
     int get()
     {
         if (pos_ == buffer_.size() && !refill())
@@ -67,7 +70,12 @@ public:
         const qint64 inBuffer = std::min<qint64>(count, buffer_.size() - pos_);
         pos_ += inBuffer;
         count -= inBuffer;
-        return count == 0 || device_.skip(count) == count;
+        if (count == 0)
+            return true;
+        const qint64 skipped = device_.skip(count);
+        if (skipped > 0)
+            fetched_ += skipped;
+        return skipped == count;
     }
 
 private:
@@ -75,12 +83,14 @@ private:
     {
         buffer_ = device_.read(64 * 1024);
         pos_ = 0;
+        fetched_ += buffer_.size();
         return !buffer_.isEmpty();
     }
 
     QIODevice& device_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
+    qint64 fetched_ = 0;
 };
 
 // Opens a regular file for reading without blocking on a FIFO or a device.
@@ -174,6 +184,10 @@ JpegProbe probeJpeg(QIODevice& device, int scanLimit)
             probe.wholePictureBufferBytes = bufferBytesOfFrame(frame);
             if (frame.size() < length - 2)
                 return probe;
+            const auto at = [&](qsizetype i) { return static_cast<unsigned char>(frame[i]); };
+            if (frame.size() >= 5)
+                probe.frameSize = QSize((at(3) << 8) | at(4), (at(1) << 8) | at(2));
+            probe.frameEnd = in.consumed();
             continue;
         }
         if (marker == 0xDA && ++probe.scans > scanLimit)
@@ -181,6 +195,104 @@ JpegProbe probeJpeg(QIODevice& device, int scanLimit)
         if (!in.skip(length - 2))
             return probe;
     }
+}
+
+BoundedFile::BoundedFile(QIODevice& file, qint64 limit) : file_(file), limit_(std::max<qint64>(0, limit))
+{
+    open(QIODevice::ReadOnly);
+    file_.seek(0);
+}
+
+qint64 BoundedFile::size() const
+{
+    return std::min(file_.size(), limit_);
+}
+
+bool BoundedFile::seek(qint64 pos)
+{
+    if (pos < 0 || !QIODevice::seek(pos))
+        return false;
+    return file_.seek(std::min(pos, limit_));
+}
+
+qint64 BoundedFile::readData(char* data, qint64 maxSize)
+{
+    if (platform::DecodeCancelScope::requested())
+        return -1;
+    const qint64 at = file_.pos();
+    const qint64 want = std::min(maxSize, limit_ - at);
+    if (want <= 0)
+        return 0;  // the end, as far as this picture goes
+    return file_.read(data, want);
+}
+
+namespace {
+
+quint32 littleEndian(const QByteArray& b, int at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+qint64 capped(qint64 headerBytes, qint64 pixels, qint64 bytesPerPixel)
+{
+    const qint64 slack = qint64(1) << 20;
+    if (pixels <= 0 || pixels > MaxPictureDataBytes)
+        return MaxPictureDataBytes;
+    return std::min(MaxPictureDataBytes, headerBytes + pixels * bytesPerPixel + slack);
+}
+
+} // namespace
+
+QSize gifScreenSize(QIODevice& device)
+{
+    const qint64 was = device.pos();
+    device.seek(0);
+    const QByteArray head = device.read(10);
+    device.seek(was);
+    if (head.size() < 10 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        return {};
+    return QSize(int(littleEndian(head, 6, 2)), int(littleEndian(head, 8, 2)));
+}
+
+qint64 pictureDataLimit(QIODevice& device)
+{
+    device.seek(0);
+    const QByteArray head = device.read(30);
+    device.seek(0);
+    if (head.startsWith("\xFF\xD8")) {
+        // The frame header tells the size; it must come within the first bytes.
+        BoundedFile start(device, MaxBytesBeforeFrame);
+        const JpegProbe p = probeJpeg(start, 0);
+        device.seek(0);
+        if (!p.frameSize.isValid() || p.frameSize.isEmpty())
+            return MaxBytesBeforeFrame;
+        return capped(p.frameEnd, qint64(p.frameSize.width()) * p.frameSize.height(), 16);
+    }
+    if (head.startsWith("BM") && head.size() >= 26) {
+        const qint64 dataOffset = littleEndian(head, 10, 4);
+        const quint32 headerSize = littleEndian(head, 14, 4);
+        qint64 w, h;
+        if (headerSize == 12) {
+            w = qint16(littleEndian(head, 18, 2));
+            h = qint16(littleEndian(head, 20, 2));
+        } else {
+            w = qint32(littleEndian(head, 18, 4));
+            h = qint32(littleEndian(head, 22, 4));
+        }
+        w = std::abs(w);
+        h = std::abs(h);
+        // Rows of up to four bytes a pixel, or run-length codes of about as much, and their ends.
+        return capped(std::min<qint64>(dataOffset, MaxBytesBeforeFrame) + 4 * h, w * h, 4);
+    }
+    const QSize screen = gifScreenSize(device);
+    if (screen.isValid()) {
+        // The first frame's codes, at most 12 bits a pixel of the screen, and the colour tables.
+        return capped(4096, qint64(screen.width()) * screen.height(), 2);
+    }
+    return MaxPictureDataBytes;
 }
 
 namespace {
@@ -205,9 +317,10 @@ Decoded readStored(const QString& path, int minLongSide)
 {
     configurePlatformLoader();
     Decoded d;
-    QFile file;
-    if (!openRegularFile(path, file, d.error))
+    QFile whole;
+    if (!openRegularFile(path, whole, d.error))
         return d;
+    BoundedFile file(whole, pictureDataLimit(whole));
     const JpegProbe jpeg = probeJpeg(file, MaxJpegScans);
     if (jpeg.scans > MaxJpegScans) {
         d.error = QStringLiteral("more than %1 scans").arg(MaxJpegScans);
@@ -224,6 +337,13 @@ Decoded readStored(const QString& path, int minLongSide)
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QSize natural = reader.size();
+    // A GIF's reader allocates its whole logical screen, whatever the size of its frames.
+    const QSize screen = gifScreenSize(file);
+    if (screen.isValid()
+        && qint64(screen.width()) * screen.height() * 4 > qint64(PlatformLoaderAllocationLimitMB) * 1024 * 1024) {
+        d.error = QStringLiteral("larger than the allocation limit");
+        return d;
+    }
     if (natural.isValid()) {
         // A reduced read is refused where the full read would be, so that the size a header
         // claims cannot slip past the limit through a small thumbnail.

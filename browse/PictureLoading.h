@@ -3,11 +3,11 @@
 // picture loader (QImageReader) when the plug-in is missing or cannot deliver the picture.
 // Every function here is free of widgets and safe to call from worker threads.
 
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
-class QIODevice;
 
 namespace platform {
 class DecoderPlugin;
@@ -34,6 +34,20 @@ constexpr int PlatformLoaderAllocationLimitMB = 1024;
 // picture. The same limits as the decoder plug-in's.
 constexpr int MaxJpegScans = 100;
 constexpr qint64 MaxJpegBufferBytes = qint64(512) * 1024 * 1024;
+// No picture the album reads needs more data than this, nor more than a small multiple of the
+// pixel count its header declares; a file that goes on beyond (a header followed by gigabytes of
+// zeros) is read as if it ended there. Before a JPEG's frame header at most MaxBytesBeforeFrame
+// are read.
+constexpr qint64 MaxPictureDataBytes = qint64(1) << 30;
+constexpr qint64 MaxBytesBeforeFrame = qint64(16) << 20;
+
+// The most bytes from the start of the data in device that a decoder may read, from what the
+// header declares (JPEG, BMP, GIF); MaxPictureDataBytes for anything else. Reads from the start.
+qint64 pictureDataLimit(QIODevice& device);
+
+// The logical screen of GIF data (the size Qt's reader allocates, whatever the frames' sizes),
+// or an invalid size for other data. Reads from the start.
+QSize gifScreenSize(QIODevice& device);
 
 // Sets the platform loader's limits. Called by every reader below; the program calls it once
 // at start-up as well so that its other readers get the same limit.
@@ -69,11 +83,33 @@ struct JpegProbe {
     int scans = 0;                   // counting stops once more than the limit are seen
     bool progressive = false;
     qint64 wholePictureBufferBytes = 0;  // coefficients a multi-scan decode keeps, per the frame header
+    QSize frameSize;                 // the picture's size from the frame header
+    qint64 frameEnd = 0;             // where the frame header ends, from the start of the walk
     // Whether a decoder would have to keep the coefficients of the whole picture.
     bool multiScan() const { return progressive || scans > 1; }
 };
 
-// Walks the markers of the data in device from its current position, as a decoder finds them.
+// Walks the markers of the data in device from its current position, as a decoder finds them,
+// but no further than pictureDataLimit allows when the device is a bounded one.
 JpegProbe probeJpeg(QIODevice& device, int scanLimit);
+
+// A file read no further than a limit, as if it ended there; a read fails at once when the
+// decode running on this thread is asked to stop (platform::DecodeCancelScope).
+class BoundedFile final : public QIODevice {
+public:
+    BoundedFile(QIODevice& file, qint64 limit);
+    bool isSequential() const override { return false; }
+    qint64 size() const override;
+    bool seek(qint64 pos) override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& file_;
+    qint64 limit_;
+};
+
 
 } // namespace picture

@@ -6,6 +6,7 @@
 #include "ThumbnailStore.h"
 #include "PictureLoading.h"
 #include "platform/PathText.h"
+#include "platform/DecoderPlugin.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -71,9 +72,10 @@ qint64 DecodeBudget::inUse() const
 
 qint64 estimateDecodeMemory(const QString& path, bool jpegPath)
 {
-    QFile file;
-    if (!platform::openRegularFile(path, file))
+    QFile whole;
+    if (!platform::openRegularFile(path, whole))
         return 0;
+    picture::BoundedFile file(whole, picture::pictureDataLimit(whole));
     // Only the markers up to the first scan are read.
     const picture::JpegProbe jpeg = picture::probeJpeg(file, 0);
     if (jpeg.isJpeg) {
@@ -86,14 +88,25 @@ qint64 estimateDecodeMemory(const QString& path, bool jpegPath)
     if (!file.seek(0))
         return 0;
     QImageReader reader(&file);
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // A GIF's reader holds its whole logical screen, however small its frames are.
+    const QSize screen = picture::gifScreenSize(file);
+    if (screen.isValid())
+        size = size.isValid() ? size.expandedTo(screen) : screen;
     return size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
 }
 
 Batch::Batch(int slotCount, int cellSize, QImage placeholder)
     : results_(std::size_t(std::max(0, slotCount))), ready_(std::size_t(std::max(0, slotCount)), false),
-      cellSize_(cellSize), placeholder_(std::move(placeholder))
+      stop_(std::size_t(std::max(0, slotCount))), cellSize_(cellSize), placeholder_(std::move(placeholder))
 {
+}
+
+const std::atomic<bool>& Batch::stopFlag(int slot) const
+{
+    if (slot < 0 || std::size_t(slot) >= stop_.size())
+        return stopAlways_;
+    return stop_[std::size_t(slot)];
 }
 
 bool Batch::isReady(int slot) const
@@ -113,6 +126,9 @@ Thumb Batch::take(int slot)
 void Batch::cancel()
 {
     cancelled_.store(true);
+    for (std::size_t i = 0; i < stop_.size(); ++i)
+        if (int(i) != awaited_)
+            stop_[i].store(true);
 }
 
 void Batch::deliver(int slot, Thumb thumb)
@@ -129,6 +145,7 @@ void Batch::deliver(int slot, Thumb thumb)
 
 bool Batch::waitFor(int slot, const std::function<bool()>& abandon)
 {
+    awaited_ = slot;
     while (!isReady(slot)) {
         if (abandon && abandon())
             return false;
@@ -191,9 +208,23 @@ struct Pipeline::Work {
 
     CellKey key() const { return {job.path, stamp.mtime * 1'000'000'000 + stamp.mtimeNsec, stamp.size, cellSize}; }
 
-    // Runs on a worker. cancelled() tells that the result is no longer wanted; a decode that
-    // waited for memory looks again before it starts. Returns nothing when cancelled.
-    std::optional<Thumb> run(const std::function<bool()>& cancelled) const
+    // Memory reserved for a decode, given back when the caller is done with the result.
+    struct Reservation {
+        std::shared_ptr<DecodeBudget> budget;
+        qint64 bytes = 0;
+        ~Reservation()
+        {
+            if (budget)
+                budget->release(bytes);
+        }
+    };
+
+    // Runs on a worker. cancelled() tells that the result is no longer wanted, and stop is the
+    // flag a long read looks at; a decode that waited for memory looks again before it starts.
+    // The memory stays in held until the caller lets it go, after the fitted thumbnail exists.
+    // Returns nothing when cancelled.
+    std::optional<Thumb> run(const std::function<bool()>& cancelled, const std::atomic<bool>* stop,
+                             Reservation& held) const
     {
         const bool cached = stamp.ok && caches.store;
         if (cached && caches.store->failedBefore(stamp))
@@ -207,19 +238,21 @@ struct Pipeline::Work {
                 return remember(fitIntoCell(*e, cellSize, placeholder));
         }
         Decoded d;
-        qint64 reserved = 0;
+        // A stop also ends a long read of this file.
+        const platform::DecodeCancelScope stopScope(stop);
         try {
-            reserved = budget->acquire(estimate ? estimate(job.path, job.jpegPath) : 0);
-            if (cancelled()) {
-                budget->release(reserved);
+            held.budget = budget;
+            held.bytes = budget->acquire(estimate ? estimate(job.path, job.jpegPath) : 0);
+            if (cancelled())
                 return std::nullopt;
-            }
             // Decoded at least at the desktop cache's smallest size, so that one can be written.
             d = decode(job.path, job.jpegPath, cached ? std::max(minLongSide, ThumbnailStore::Sizes[0]) : minLongSide);
         } catch (...) {
             d = Decoded{};
         }
-        budget->release(reserved);
+        // A read ended by a stop is no failure of the file.
+        if (cancelled())
+            return std::nullopt;
         if (cached) {
             if (d.ok)
                 caches.store->store(stamp, d.image, d.naturalSize, cellSize);
@@ -267,6 +300,27 @@ Pipeline::~Pipeline()
     ahead_.waitForDone();
 }
 
+namespace {
+
+// Scales a picture to target as 32-bit pixels. A large picture in another format (an indexed
+// BMP or GIF, a 1-bit one) is first reduced in its own format to a few times the target, so that
+// no 32-bit copy of its full size is ever made.
+QImage scaledToCell(const QImage& source, QSize target)
+{
+    const bool thirtyTwoBit = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+        || source.format() == QImage::Format_ARGB32_Premultiplied;
+    constexpr qint64 LargePixels = qint64(4) << 20;
+    QImage reduced = source;
+    const QSize roomy(target.width() * 4, target.height() * 4);
+    if (!thirtyTwoBit && qint64(source.width()) * source.height() > LargePixels
+        && source.width() > roomy.width() && source.height() > roomy.height())
+        reduced = source.scaled(roomy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage rgb = reduced.convertToFormat(QImage::Format_RGB32);
+    return rgb.size() == target ? rgb : rgb.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
 Thumb Pipeline::fitIntoCell(const Decoded& decoded, int cellSize, const QImage& placeholder)
 {
     Thumb t;
@@ -278,9 +332,7 @@ Thumb Pipeline::fitIntoCell(const Decoded& decoded, int cellSize, const QImage& 
     const QSize target = page::fit(natural.width(), natural.height(), cellSize);
     if (target.isEmpty())
         return t;
-    QImage rgb = source.convertToFormat(QImage::Format_RGB32);
-    t.image = rgb.size() == target ? rgb
-                                   : rgb.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    t.image = scaledToCell(source, target);
     return t;
 }
 
@@ -326,13 +378,16 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
                 return;
             Thumb skipped;
             skipped.skipped = true;
-            if (b->isCancelled()) {
-                b->deliver(work.job.slot, std::move(skipped));
+            const int slot = work.job.slot;
+            if (b->stopRequested(slot)) {
+                b->deliver(slot, std::move(skipped));
                 return;
             }
-            std::optional<Thumb> t = work.run([&b] { return b->isCancelled(); });
-            // Hand the result to the interface thread's object.
-            b->deliver(work.job.slot, t ? std::move(*t) : std::move(skipped));
+            Work::Reservation held;
+            std::optional<Thumb> t = work.run([&b, slot] { return b->stopRequested(slot); }, &b->stopFlag(slot), held);
+            // Hand the result to the interface thread's object; the decode's memory is given back
+            // only then, when its picture is gone.
+            b->deliver(slot, t ? std::move(*t) : std::move(skipped));
         });
     }
     return batch;
@@ -373,7 +428,8 @@ void Pipeline::prefetch(const std::vector<Job>& jobs, int cellSize, const QImage
         ahead_.start([cancelled, work = std::move(work)] {
             if (cancelled->load())
                 return;
-            work.run([&cancelled] { return cancelled->load(); });
+            Work::Reservation held;
+            work.run([&cancelled] { return cancelled->load(); }, cancelled.get(), held);
         });
     }
 }

@@ -91,10 +91,14 @@ public:
 
     bool isReady(int slot) const;
     Thumb take(int slot);
-    // Stops the decodes that have not started: their slots arrive marked as skipped. A decode
-    // already running still delivers its picture.
+    // Stops the decodes of every slot but the one the page is waiting for: those not started
+    // and those still reading arrive marked as skipped. The awaited slot still delivers its
+    // picture, so that the page ends after the picture it is drawing.
     void cancel();
     bool isCancelled() const { return cancelled_.load(); }
+    // Whether the slot's decode is to stop, and the flag its reads look at.
+    bool stopRequested(int slot) const { return stopFlag(slot).load(); }
+    const std::atomic<bool>& stopFlag(int slot) const;
 
     // Waits, letting the interface process its events, until the slot's result is there or
     // abandon() says to stop waiting. Returns whether the result is there.
@@ -116,6 +120,9 @@ private:
     std::vector<Thumb> results_;
     std::vector<bool> ready_;
     std::atomic<bool> cancelled_{false};
+    std::vector<std::atomic<bool>> stop_;   // per slot
+    std::atomic<bool> stopAlways_{true};    // for a slot beyond the page
+    int awaited_ = -1;                      // the slot the page waits for
     int cellSize_;
     QImage placeholder_;
 };

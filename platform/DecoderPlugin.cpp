@@ -9,6 +9,30 @@
 
 namespace platform {
 
+namespace {
+thread_local const std::atomic<bool>* currentStop = nullptr;
+}
+
+DecodeCancelScope::DecodeCancelScope(const std::atomic<bool>* stop) : previous_(currentStop)
+{
+    currentStop = stop;
+}
+
+DecodeCancelScope::~DecodeCancelScope()
+{
+    currentStop = previous_;
+}
+
+bool DecodeCancelScope::requested()
+{
+    return currentStop && currentStop->load(std::memory_order_relaxed);
+}
+
+bool DecodeCancelScope::active()
+{
+    return currentStop != nullptr;
+}
+
 QImage imageFromDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize)
 {
     SpiBitmapInfoHeader h;

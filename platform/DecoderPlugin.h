@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 
 namespace platform {
@@ -21,6 +22,22 @@ struct PluginPicture {
     QImage image;        // smaller than naturalSize after a reduced-scale decode
     QSize naturalSize;   // the file's full size in pixels
     bool ok() const { return status == Status::Ok; }
+};
+
+// A stop request for the decodes that run on this thread while the scope lives: long reads
+// (a plug-in's, the platform loader's) look at it between two reads and give up when it is set.
+class DecodeCancelScope {
+public:
+    explicit DecodeCancelScope(const std::atomic<bool>* stop);
+    ~DecodeCancelScope();
+    DecodeCancelScope(const DecodeCancelScope&) = delete;
+    DecodeCancelScope& operator=(const DecodeCancelScope&) = delete;
+    // Whether the decode running on this thread has been asked to stop.
+    static bool requested();
+    static bool active();
+
+private:
+    const std::atomic<bool>* previous_;
 };
 
 class DecoderPlugin {

@@ -24,6 +24,12 @@ struct Block {
     std::size_t size() const { return p ? malloc_usable_size(p) : 0; }
 };
 
+// Asks the decode's stop request between the plug-in's reads.
+int stopRequested(int, int, long)
+{
+    return DecodeCancelScope::requested() ? 1 : 0;
+}
+
 } // namespace
 
 QString SpiDecoderPlugin::besideProgram()
@@ -100,7 +106,9 @@ PluginPicture SpiDecoderPlugin::preview(const QString& path, int minLongSide) co
     if (reduced && natural.isValid())
         setMinLongSide(minLongSide);
     Block info, bits;
-    result.code = getPreview(file.constData(), 0, SPI_INPUT_FILE, &info.p, &bits.p, nullptr, 0);
+    // No progress callback, unless the caller can stop this decode: then the plug-in asks it.
+    const SpiProgressCallback progress = DecodeCancelScope::active() ? stopRequested : nullptr;
+    result.code = getPreview(file.constData(), 0, SPI_INPUT_FILE, &info.p, &bits.p, progress, 0);
     if (reduced && natural.isValid())
         setMinLongSide(0);
     if (result.code != SPI_OK) {

@@ -7,7 +7,12 @@
  *   - IFJPEG_MAX_SCANS: the most scans a multi-scan (progressive) file may have;
  *   - IFJPEG_MAX_MEMORY: libjpeg's max_memory_to_use, which bounds the coefficient buffers a
  *     multi-scan (progressive) file needs for the whole picture; the decode fails before they
- *     are allocated when they would be larger.
+ *     are allocated when they would be larger;
+ *   - the data read from a file: at most IFJPEG_MAX_BEFORE_FRAME bytes until the header is
+ *     read, then what the header's pixel count can need (IFJPEG_BYTES_PER_PIXEL a pixel and
+ *     some slack), never more than IFJPEG_MAX_DATA. A file of endless zeros behind a header
+ *     reads as if it ended there, instead of being scanned whole for the next marker. A
+ *     progress callback, when given, is also asked between reads whether to stop.
  *
  * libjpeg reports fatal errors through error_exit, which here jumps back (longjmp) to the
  * setjmp in run_decode, with only this file's C frames and libjpeg's in between; nothing
@@ -38,6 +43,16 @@
 #ifndef IFJPEG_MAX_MEMORY
 #define IFJPEG_MAX_MEMORY (512L * 1024L * 1024L) /* 512 MiB */
 #endif
+#ifndef IFJPEG_MAX_BEFORE_FRAME
+#define IFJPEG_MAX_BEFORE_FRAME ((uint64_t)16 << 20) /* 16 MiB of markers before the picture */
+#endif
+#ifndef IFJPEG_BYTES_PER_PIXEL
+#define IFJPEG_BYTES_PER_PIXEL 16
+#endif
+#ifndef IFJPEG_MAX_DATA
+#define IFJPEG_MAX_DATA ((uint64_t)1 << 30) /* 1 GiB */
+#endif
+#define IFJPEG_READ_CHUNK 65536
 
 #define SPI_EXPORT __attribute__((visibility("default")))
 #define TEXT_OF2(x) #x
@@ -45,6 +60,17 @@
 
 /* Set by SetPreviewMinLongSide, per calling thread. */
 static _Thread_local int preview_min_long_side = 0;
+
+/* A file source whose reads stop at a limit, as if the file ended there. */
+typedef struct BoundedSource {
+    struct jpeg_source_mgr pub;
+    FILE* file;
+    uint64_t consumed;  /* bytes handed to libjpeg so far */
+    uint64_t limit;
+    SpiProgressCallback progress;
+    long lData;
+    unsigned char buffer[IFJPEG_READ_CHUNK];
+} BoundedSource;
 
 typedef struct Decoder {
     struct jpeg_decompress_struct cinfo;
@@ -54,6 +80,7 @@ typedef struct Decoder {
     int created;
     int result;       /* the result an error exit gives */
     FILE* file;
+    BoundedSource* source;
     unsigned char* info;
     unsigned char* bits;
     unsigned char* row; /* CMYK rows before conversion */
@@ -108,6 +135,7 @@ static void release(Decoder* d)
         jpeg_destroy_decompress(&d->cinfo);
     if (d->file)
         fclose(d->file);
+    free(d->source);
     free(d->info);
     free(d->bits);
     free(d->row);
@@ -165,12 +193,95 @@ static int open_source(Decoder* d, const char* buf, long len, unsigned int flag)
     }
 }
 
-static void attach_source(Decoder* d, const char* buf, long len)
+static void source_init(j_decompress_ptr cinfo)
 {
-    if (d->file)
-        jpeg_stdio_src(&d->cinfo, d->file);
-    else
+    (void)cinfo;
+}
+
+static boolean source_fill(j_decompress_ptr cinfo)
+{
+    static const JOCTET end_of_image[2] = {0xFF, JPEG_EOI};
+    BoundedSource* src = (BoundedSource*)cinfo->src;
+    Decoder* d = (Decoder*)cinfo->client_data;
+    /* A stop asked for between two reads ends the decode. */
+    if (src->progress && src->progress(0, 1, src->lData) != 0) {
+        d->result = SPI_ABORTED;
+        longjmp(d->jump, 1);
+    }
+    size_t want = IFJPEG_READ_CHUNK;
+    if (src->consumed >= src->limit)
+        want = 0;
+    else if (src->limit - src->consumed < want)
+        want = (size_t)(src->limit - src->consumed);
+    size_t got = want ? fread(src->buffer, 1, want, src->file) : 0;
+    if (got == 0) {
+        /* The end of the file, or of what its header can need: an end marker, as libjpeg's own
+           source does at the end of a file. */
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->pub.next_input_byte = end_of_image;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->consumed += got;
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = got;
+    return TRUE;
+}
+
+static void source_skip(j_decompress_ptr cinfo, long count)
+{
+    struct jpeg_source_mgr* src = cinfo->src;
+    while (count > 0) {
+        if ((long)src->bytes_in_buffer >= count) {
+            src->next_input_byte += count;
+            src->bytes_in_buffer -= (size_t)count;
+            return;
+        }
+        count -= (long)src->bytes_in_buffer;
+        src->bytes_in_buffer = 0;
+        source_fill(cinfo);
+    }
+}
+
+static void source_term(j_decompress_ptr cinfo)
+{
+    (void)cinfo;
+}
+
+/* After the header: the data the picture's pixel count can need, and some slack. */
+static void bound_by_header(Decoder* d)
+{
+    BoundedSource* src = d->source;
+    if (!src)
+        return;
+    const uint64_t pixels = (uint64_t)d->cinfo.image_width * d->cinfo.image_height;
+    uint64_t limit = src->consumed + pixels * IFJPEG_BYTES_PER_PIXEL + ((uint64_t)1 << 20);
+    if (limit > IFJPEG_MAX_DATA)
+        limit = IFJPEG_MAX_DATA;
+    src->limit = limit;
+}
+
+static int attach_source(Decoder* d, const char* buf, long len, SpiProgressCallback progress, long lData)
+{
+    if (!d->file) {
         jpeg_mem_src(&d->cinfo, (const unsigned char*)buf, (unsigned long)len);
+        return SPI_OK;
+    }
+    BoundedSource* src = (BoundedSource*)calloc(1, sizeof(BoundedSource));
+    if (!src)
+        return SPI_NO_MEMORY;
+    src->pub.init_source = source_init;
+    src->pub.fill_input_buffer = source_fill;
+    src->pub.skip_input_data = source_skip;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = source_term;
+    src->file = d->file;
+    src->limit = IFJPEG_MAX_BEFORE_FRAME;
+    src->progress = progress;
+    src->lData = lData;
+    d->source = src;
+    d->cinfo.src = &src->pub;
+    return SPI_OK;
 }
 
 static Decoder* new_decoder(void)
@@ -240,12 +351,14 @@ static int run_decode(Decoder* const d, const Request* const rq)
     ci->mem->max_memory_to_use = IFJPEG_MAX_MEMORY;
     d->progress.progress_monitor = on_progress;
     ci->progress = &d->progress;
-    attach_source(d, rq->buf, rq->len);
+    if (attach_source(d, rq->buf, rq->len, rq->progress, rq->lData) != SPI_OK)
+        return SPI_NO_MEMORY;
 
     if (jpeg_read_header(ci, TRUE) != JPEG_HEADER_OK)
         return SPI_BROKEN_DATA;
     if ((uint64_t)ci->image_width * ci->image_height > IFJPEG_MAX_PIXELS)
         return SPI_NO_MEMORY;
+    bound_by_header(d);
 
     int grey = 0, cmyk = 0;
     switch (ci->jpeg_color_space) {
@@ -346,7 +459,8 @@ static int run_info(Decoder* const d, const char* buf, long len, SpiPictureInfo*
     d->cinfo.client_data = d;
     jpeg_create_decompress(&d->cinfo);
     d->created = 1;
-    attach_source(d, buf, len);
+    if (attach_source(d, buf, len, NULL, 0) != SPI_OK)
+        return SPI_NO_MEMORY;
     if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK)
         return SPI_BROKEN_DATA;
     SpiPictureInfo info;

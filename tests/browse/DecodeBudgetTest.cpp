@@ -119,7 +119,9 @@ TEST(Pipeline, AStopReachesDecodesThatWaitForMemory)
     pipeline.waitForDone();
     EXPECT_EQ(decodes.load(), 1);
     ASSERT_TRUE(batch->isReady(0) && batch->isReady(1));
-    EXPECT_NE(batch->take(0).skipped, batch->take(1).skipped);
+    // Nobody waits for either slot: both arrive as skipped.
+    EXPECT_TRUE(batch->take(0).skipped);
+    EXPECT_TRUE(batch->take(1).skipped);
 }
 
 } // namespace
