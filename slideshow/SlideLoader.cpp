@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QImageReader>
+
+#include "browse/Exif.h"
 #include <QMetaObject>
 
 namespace slideshow {
@@ -16,7 +18,9 @@ constexpr qint64 MemoryBudgetBytes = qint64(768) * 1024 * 1024;
 // One thread for the picture asked for, one for the picture read ahead.
 constexpr int WorkerThreads = 2;
 
-// The picture's own size from its header, without decoding it; invalid when unknown.
+// The upright picture's own size from its header and EXIF orientation, without decoding it;
+// invalid when unknown. The decoders give the picture upright, so the decode has to cover the fit
+// of this size, not of the size as stored.
 QSize headerSize(const QString& path)
 {
     QFile file;
@@ -24,7 +28,10 @@ QSize headerSize(const QString& path)
         return {};
     QImageReader reader(&file);
     reader.setAutoTransform(false);
-    return reader.size();
+    const QSize stored = reader.size();
+    if (!stored.isValid() || !file.seek(0))
+        return stored;
+    return picture::uprightSize(stored, picture::readExif(file).orientation);
 }
 
 QImage scaledTo(const QImage& source, QSize size)

@@ -90,3 +90,38 @@ TEST(SlideshowTexts, PositionTitleIntervalClock)
 }
 
 } // namespace
+
+#include "slideshow/SlideLoader.h"
+#include "ExifWriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// A picture stored portrait that the camera marked as turned is shown landscape: its read must
+// cover the landscape fit, or the slide would be enlarged from too small a read.
+TEST(SlideshowRead, CoversTheFitOfTheUprightPicture)
+{
+    QTemporaryDir dir;
+    QImage stored(400, 600, QImage::Format_RGB32);
+    stored.fill(Qt::darkGreen);
+    const QString path = dir.filePath(QStringLiteral("turned.jpg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(exiftest::withExif(exiftest::encodeJpeg(stored), 6));
+    f.close();
+    int asked = -1;
+    const slideshow::Decoder decode = [&](const QString& p, int longSide) {
+        asked = longSide;
+        return slideshow::platformLoaderDecoder()(p, longSide);
+    };
+    const slideshow::Slide slide =
+        slideshow::prepareSlide({0, path, QSize(300, 200), false}, decode, QImage());
+    EXPECT_EQ(slide.pictureSize, QSize(600, 400));
+    EXPECT_EQ(slide.fit.size, QSize(300, 200));
+    EXPECT_GE(asked, 300);
+    EXPECT_EQ(slide.image.size(), QSize(300, 200));
+}
+
+} // namespace
