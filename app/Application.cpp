@@ -5,6 +5,7 @@
 #include "Texts.h"
 #include "browse/PageDrawing.h"
 #include "filemanager/FileManagerPanel.h"
+#include "rename/RenamePanel.h"
 #include "Navigation.h"
 #include "browse/CellCache.h"
 #include "browse/ThumbnailPipeline.h"
@@ -31,6 +32,7 @@ Application::~Application()
     delete form2_.data();
     delete form4_.data();
     fileManager_.reset();
+    rename_.reset();
     delete form3_.data();
 }
 
@@ -68,6 +70,7 @@ Form1& Application::form1()
         folderContext.setDir1Path = [&f](const QString& path) { f.setDir1Path(path); };
         folderCommands_ = std::make_unique<folders::FolderCommands>(std::move(folderContext));
         installFileManager(f);
+        installRename(f);
         // The new-folder button sits on the file-manager panel.
         folders::connectFolderButtons(*folderCommands_, {.Command12 = f.Command12, .Command13 = f.Command13,
                                                          .Command14 = f.Command14, .Command15 = f.Command15,
@@ -107,6 +110,44 @@ void Application::installFileManager(Form1& f)
     FileManagerPanel* fm = fileManager_.get();
     f.renderFileManagerPage = [fm] { fm->RenderFileManagerPage(); };
     f.pageListsChanged = [fm](const QStringList& items) { fm->setPageList(items); };
+}
+
+void Application::installRename(Form1& f)
+{
+    RenamePanel::MainWindowLink link;
+    link.window = &f;
+    link.Frame4 = f.Frame4;
+    link.Picture4 = f.Picture4;
+    link.Pic = f.Pic;
+    link.Label1 = f.Label1;
+    link.Label6 = f.Label6;
+    link.File1 = &f.File1;
+    link.Command11 = f.Command11;
+    link.Timer2 = f.Timer2;
+    link.drawing = &f.pageDrawing();
+    link.errorPicture = f.Picture2[1];
+    link.wizard = &wizard_;
+    link.HideBrowseControls = [&f] { f.HideBrowseControls(); };
+    link.ShowBrowseControls = [&f] { f.ShowBrowseControls(); };
+    link.RenderPage = [&f] { f.RenderPage(); };
+    link.mainCaption = [] { return texts::mainCaption(); };
+    link.panelLeft = [&f] { return f.lastLayout().panelLeft; };
+    rename_ = std::make_unique<RenamePanel>(state_, services_, std::move(link));
+    RenamePanel* rp = rename_.get();
+    f.renderRenamePage = [rp] { rp->RenderRenamePage(); };
+    f.folderOpening = [rp](const QString& folder) { rp->folderOpening(folder); };
+    // The page list goes to both panels.
+    f.pageListsChanged = [previous = f.pageListsChanged, rp](const QStringList& items) {
+        if (previous)
+            previous(items);
+        rp->setPageList(items);
+    };
+}
+
+RenamePanel& Application::renamePanel()
+{
+    form1();
+    return *rename_;
 }
 
 FileManagerPanel& Application::fileManager()

@@ -11,6 +11,7 @@
 class Form1;
 class Form2;
 class FileManagerPanel;
+class RenamePanel;
 class Form3;
 class Form4;
 class MainWindowMenu;
@@ -60,6 +61,8 @@ public:
 
     // The file-manager panel of the main window.
     FileManagerPanel& fileManager();
+    // The sequential-rename panel of the main window.
+    RenamePanel& renamePanel();
     // The layout print wizard; created and loaded on first use, destroyed when it closes.
     Form4& form4();
     bool form4Exists() const;
@@ -74,6 +77,7 @@ public:
 
 private:
     void installFileManager(Form1& f);
+    void installRename(Form1& f);
 
     SharedState state_;
     platform::Services services_;
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<MainWindowMenu> mainMenu_;
     std::unique_ptr<folders::FolderCommands> folderCommands_;
     std::unique_ptr<FileManagerPanel> fileManager_;
+    std::unique_ptr<RenamePanel> rename_;
     QPointer<Form2> form2_;
     bool ended_ = false;
     Navigation* navigation_ = nullptr;

@@ -307,6 +307,8 @@ void Form1::drawProgress(int slot, int lastSlot)
 
 void Form1::RenderPage()
 {
+    if (folderOpening)
+        folderOpening(File1.path());
     const browse::PageDrawing::Render render(*drawing_);
 
     // Stop the album-index button's blinking.

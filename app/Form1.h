@@ -95,6 +95,9 @@ public:
     // Renderers of the file-manager and rename modes, installed by those modes.
     std::function<void()> renderFileManagerPage;
     std::function<void()> renderRenamePage;
+    // Called with the folder before each drawing of the page: a sequential rename stopped in
+    // that folder is finished or undone there.
+    std::function<void(const QString&)> folderOpening;
 
     const layout::Result& lastLayout() const { return layout_; }
     // Every control of the side column, by name.
