@@ -17,6 +17,8 @@
 #include "viewer/PrinterButtons.h"
 #include "slideshow/Form3.h"
 #include "wizard/Form4.h"
+#include "catalogue/AlbumPrint.h"
+#include "catalogue/Form7.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,6 +80,9 @@ Form1& Application::form1()
         new PrinterButtons(&f, f.Command6, f.Command7, services_);
         navigation_ = new Navigation(f, state_, services_);
         f.showSlideshow = [this] { showForm3(); };
+        QObject::connect(f.Command8, &QAbstractButton::clicked, &f, [this, &f] {
+            Form7::Command8_Click(state_, services_, Form7::MainWindowLink{&f, &f.File1, f.Picture2[0]});
+        });
         f.Form_Load();
     }
     return *form1_;
@@ -179,6 +184,11 @@ Form4& Application::form4()
     if (!form4Exists()) {
         Form1& f = form1();
         form4_ = new Form4(state_, services_, wizard_, Form4::MainWindowLink{&f, [&f] { f.RenderPage(); }});
+        if (!albumPrint_)
+            albumPrint_ = std::make_unique<catalogue::AlbumPrint>(services_, f.Picture2[0]);
+        form4_->albumPrint = [this] {
+            albumPrint_->Command7_Click(form4_, wizard_.entries(), state_.CurrentFolder);
+        };
         form4_->Form_Load();
     }
     return *form4_;

@@ -15,6 +15,9 @@ class RenamePanel;
 class Form3;
 class Form4;
 class MainWindowMenu;
+namespace catalogue {
+class AlbumPrint;
+}
 namespace folders {
 class FolderCommands;
 }
@@ -94,4 +97,5 @@ private:
     QString startFolder_, startFileName_;
     bool thumbnailCaching_ = false;  // owned by the main window
     QPointer<Form3> form3_;
+    std::unique_ptr<catalogue::AlbumPrint> albumPrint_;
 };
