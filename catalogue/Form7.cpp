@@ -81,18 +81,18 @@ void Form7::createControls()
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont warning = font();
-    warning.setPixelSize(10);
+    warning.setPixelSize(9);
     Label1->setFont(warning);
-    Label1->setGeometry(6, 54, 168, 38);
+    Label1->setGeometry(6, 54, 150, 38);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setWordWrap(true);
 
     Command1 = new PictureButton(faces::Face(faces::Glyph::None, texts::printFace()), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(176, 54, 64, 38);
+    Command1->setGeometry(158, 54, 64, 38);
     Command2 = new PictureButton(faces::Face(faces::Glyph::None, texts::pdfFace()), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(242, 54, 40, 38);
+    Command2->setGeometry(224, 54, 58, 38);
     connect(Command1, &QAbstractButton::clicked, this, &Form7::Command1_Click);
     connect(Command2, &QAbstractButton::clicked, this, &Form7::Command2_Click);
 }
