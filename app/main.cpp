@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     services.display = &display;
     services.drives = &drives;
     platform::DesktopShell shell(dialogs);
-    platform::QtFileDialogs fileDialogs;
+    platform::QtFileDialogs fileDialogs(&dialogs);
     platform::DesktopLauncher launcher;
     services.shell = &shell;
     services.fileDialogs = &fileDialogs;

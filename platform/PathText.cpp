@@ -139,6 +139,36 @@ QString displayText(const QString& pathText)
     return QString::fromUtf8(bytes);
 }
 
+QString displayTextWithin(const QString& text)
+{
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isEscape(text[i].unicode())) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return text;
+    // Shift-JIS bytes may also read as a valid two-byte UTF-8 character (U+0080..U+07FF), and a
+    // character's second byte may be plain ASCII: both belong to the stretch.
+    qsizetype end = last + 1;
+    for (;;) {
+        while (end < text.size() && (isEscape(text[end].unicode())
+                                     || (text[end].unicode() >= 0x80 && text[end].unicode() < 0x800)))
+            ++end;
+        if (end < text.size() && text[end].unicode() >= 0x40 && text[end].unicode() < 0x7F
+            && end + 1 < text.size() && isEscape(text[end + 1].unicode())) {
+            ++end;
+            continue;
+        }
+        break;
+    }
+    if (end < text.size() && text[end].unicode() >= 0x40 && text[end].unicode() < 0x7F)
+        ++end;
+    return text.left(first) + displayText(text.mid(first, end - first)) + text.mid(end);
+}
+
 bool isDirectory(const QString& path)
 {
     struct stat st {};

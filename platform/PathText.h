@@ -18,6 +18,9 @@ QByteArray pathBytesFromText(const QString& text);
 // The text to show for a name: names that are not UTF-8 are read as Shift-JIS where they can
 // be, else the undecodable bytes show as U+FFFD.
 QString displayText(const QString& pathText);
+// The same for a text in which such a name is embedded (a title made of a file name and words):
+// only the stretch that holds the name's undecodable bytes is decoded, the words stay as they are.
+QString displayTextWithin(const QString& text);
 
 // Calls on paths held as such text.
 bool isDirectory(const QString& path);

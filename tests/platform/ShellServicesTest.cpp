@@ -6,6 +6,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/FilePropertiesDialog.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/PathText.h"
 #include "platform/QtFileDialogs.h"
 #include "tests/support/TestSupport.h"
 
@@ -307,3 +308,67 @@ TEST(Paint, FallsBackToTheDesktopsProgramAndSaysWhenThereIsNone)
 } // namespace
 
 #include "ShellServicesTest.moc"
+
+namespace {
+
+// A folder and a picture with Shift-JIS names (not UTF-8), through the real save dialog: it opens
+// in that folder, shows both names in Japanese, and returns paths in the folder the bytes name;
+// a folder that does not exist is said, not silently opened again.
+TEST(SaveDialog, AShiftJisFolderOpensAsItselfAndItsPathsComeBackAsItsBytes)
+{
+    TempDir work;
+    const std::string folderBytes = sandboxPath(work).native() + "/\x93\xFA\x96\x7B";  // 日本
+    std::filesystem::create_directory(folderBytes);
+    writeFile(FsPath(folderBytes) / sjisName2, "P");                                    // 写真.jpg
+    const QString folder = textFromPathBytes(QByteArray::fromStdString(folderBytes));
+    const QString picture = folder + QLatin1Char('/') + textFromPathBytes(QByteArray::fromStdString(sjisName2));
+    ScriptedDialogs dialogs;
+    failOnUnexpected(dialogs);
+    QtFileDialogs files(&dialogs);
+    SaveRequest request;
+    request.filterName = QStringLiteral("画像ファイル(BMP,JPG,GIF)");
+    request.filterPatterns = QStringLiteral("*.jpg;*.bmp;*.gif");
+    request.title = textFromPathBytes(QByteArray::fromStdString(sjisName2)) + QStringLiteral("の名前の変更");
+    request.initialFolder = folder;
+    request.initialPath = picture;
+    request.flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+
+    // The preset name, unchanged.
+    QString shownTitle, shownName, shownFolder;
+    whenDialogOpens([&](QFileDialog* d) {
+        shownTitle = d->windowTitle();
+        shownName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        shownFolder = d->directory().dirName();
+        static_cast<QDialog*>(d)->accept();
+    });
+    const SaveResult same = files.save(request);
+    ASSERT_TRUE(same.accepted);
+    EXPECT_EQ(shownTitle, QStringLiteral("写真.jpgの名前の変更"));
+    EXPECT_EQ(shownName, QStringLiteral("写真.jpg"));
+    EXPECT_EQ(shownFolder, QStringLiteral("日本"));
+    EXPECT_EQ(bytes(pathBytesFromText(same.path).toStdString()), bytes(folderBytes + "/" + sjisName2));
+
+    // A new name typed in.
+    whenDialogOpens([&](QFileDialog* d) {
+        typeName(d, QStringLiteral("新しい名前.jpg"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    const SaveResult renamed = files.save(request);
+    ASSERT_TRUE(renamed.accepted);
+    EXPECT_EQ(bytes(pathBytesFromText(renamed.path).toStdString()), bytes(folderBytes + "/新しい名前.jpg"));
+    EXPECT_EQ(renamed.fileTitle, QStringLiteral("新しい名前.jpg"));
+
+    // A folder that does not exist: a message, then the dialog again (cancelled here).
+    dialogs.expectMessage(Answer::Ok);
+    whenDialogOpens([&](QFileDialog* d) {
+        typeName(d, work.path() + QStringLiteral("/nowhere/x.jpg"));
+        static_cast<QDialog*>(d)->accept();
+        whenDialogOpens([](QFileDialog* again) { again->reject(); });
+    });
+    EXPECT_FALSE(files.save(request).accepted);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].request.text.contains(QStringLiteral("nowhere")));
+    dialogs.verifyAllUsed();
+}
+
+} // namespace
