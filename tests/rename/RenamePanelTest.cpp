@@ -9,6 +9,7 @@
 #include "platform/fake/FakeDrives.h"
 #include "platform/fake/ScriptedDialogs.h"
 #include "platform/fake/ScriptedShell.h"
+#include "platform/ShellFileOperation.h"
 #include "rename/Journal.h"
 #include "rename/RenamePanel.h"
 #include "rename/Runner.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <unistd.h>
 
 using platform::Answer;
 
@@ -206,6 +208,36 @@ TEST_F(RenameMode, PickingAndMovingShowTheNewOrder)
     click(p.Command31);
     EXPECT_EQ(p.List7().entries()[24], QStringLiteral("p19.jpg"));
     EXPECT_EQ(p.RenamePage(), 2);
+}
+
+TEST_F(RenameMode, DeletingThePickedPictureSendsItToTheTrashAndRecounts)
+{
+    writePictures(3);
+    platformtest::TempDir home;
+    platform::TrashSettings trash;
+    trash.homeTrash = home.path().toStdString() + "/Trash";
+    trash.uid = ::getuid();
+    trash.now = [] { return QDateTime::currentDateTime(); };
+    platform::FileOperationEngine engine(dialogs, platform::posixFileSystem(), nullptr, trash);
+    shell.attachEngine(&engine);
+    RenamePanel& p = enter();
+    clickSlot(1);
+    // Declined in the shell's question: the order stays.
+    dialogs.expectMessage(Answer::Cancel);
+    click(p.Command34);
+    EXPECT_EQ(p.List7().count(), 3);
+    EXPECT_EQ(p.List7().picked(), 1);
+    // Accepted: the file goes to the trash, the rest keep their order, nothing is picked.
+    dialogs.expectMessage(Answer::Ok);
+    click(p.Command34);
+    ASSERT_EQ(shell.operations().back().function, platform::FO_DELETE);
+    EXPECT_EQ(shell.operations().back().flags, platform::FOF_ALLOWUNDO);
+    EXPECT_EQ(p.List7().entries(), (QStringList{"p00.jpg", "p02.jpg"}));
+    EXPECT_EQ(p.List7().picked(), -1);
+    EXPECT_EQ(pictures(), (QStringList{"p00.jpg", "p02.jpg"}));
+    EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/Trash/files/p01.jpg")));
+    EXPECT_EQ(state().PageFileNames[1], QStringLiteral("p02.jpg"));
+    EXPECT_EQ(markedSlot(), -1);
 }
 
 TEST_F(RenameMode, RenamesInTheChosenOrderAndUndoPutsTheNamesBack)
