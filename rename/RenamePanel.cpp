@@ -203,10 +203,9 @@ void RenamePanel::createControls()
     Text1 = new QLineEdit(renametexts::defaultBaseName(), f);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(8, 304, 81, 18);
-    Text2 = new QLineEdit(renametexts::defaultBaseName(), f);
+    Text2 = new QLineEdit(seqrename::startTextFor(4), f);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(88, 304, 33, 18);
-    Text2->setText(seqrename::startTextFor(4));
     for (QLineEdit* t : {Text1, Text2}) {
         t->setFont(small);
         t->setTextMargins(0, 0, 0, 0);

@@ -208,6 +208,15 @@ TEST_F(RenameMode, PickingAndMovingShowTheNewOrder)
     click(p.Command31);
     EXPECT_EQ(p.List7().entries()[24], QStringLiteral("p19.jpg"));
     EXPECT_EQ(p.RenamePage(), 2);
+    // A new layout of the window keeps the mode, its panel and its order.
+    const QStringList order = p.List7().entries();
+    Form1& f = app->form1();
+    f.resize(f.width() + 120, f.height() + 60);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return f.Frame4->x() == f.Picture4->width() - 140; }));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(f.Frame4->isVisible());
+    EXPECT_EQ(p.List7().entries(), order);
+    EXPECT_EQ(state().PageFileNames[4], order[24]);
 }
 
 TEST_F(RenameMode, DeletingThePickedPictureSendsItToTheTrashAndRecounts)
