@@ -127,6 +127,24 @@ void Form1::refreshDrives()
     Drive1->blockSignals(false);
 }
 
+void Form1::drivesChanged()
+{
+    const QString shown = Drive1->currentData().toString();
+    refreshDrives();
+    if (shown.isEmpty() || Drive1->findData(shown) >= 0)
+        return;
+    // The drive being browsed has gone: as when a chosen drive is not ready, the message and
+    // the drive of the last layout pass (or the first one left).
+    services_.dialogs->message(this, platform::errorMessage(QStringLiteral("デバイスの用意が出来ていません！"),
+                                                            QStringLiteral("エラー")));
+    const QString back = Drive1->findData(SavedDrive) >= 0 && SavedDrive != shown ? SavedDrive
+                                                                                 : Drive1->itemData(0).toString();
+    Drive1->blockSignals(true);
+    Drive1->setCurrentIndex(Drive1->findData(back));
+    Drive1->blockSignals(false);
+    Drive1_Change();
+}
+
 QString Form1::driveOf(const QString& path) const
 {
     QString best = QStringLiteral("/");

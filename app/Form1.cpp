@@ -3,6 +3,7 @@
 #include "Texts.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplaySettings.h"
+#include "platform/Drives.h"
 #include "platform/PathText.h"
 #include "resources/Faces.h"
 #include "resources/FrameBox.h"
@@ -58,7 +59,11 @@ Form1::Form1(SharedState& state, const platform::Services& services, QWidget* pa
     };
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    if (services_.drives)
+        services_.drives->changed = nullptr;
+}
 
 void Form1::createControls()
 {
@@ -229,6 +234,9 @@ void Form1::createControls()
     dir1Path_ = platform::currentFolder();
     refreshDrives();
     driveFolders_[driveOf(dir1Path_)] = dir1Path_;
+    // Media that come and go appear in and leave the drive list.
+    if (services_.drives)
+        services_.drives->changed = [this] { drivesChanged(); };
     refreshDir1();
     connectBrowsing();
 }

@@ -190,6 +190,8 @@ private:
     void connectBrowsing();
     void VScroll1_Change(int value);
     void refreshDrives();
+    // The volumes changed: the list follows, and a drive that went while shown is not ready.
+    void drivesChanged();
     QWidget* controlByName(const QString& name) const;
     void drawProgress(int slot, int lastSlot);
     void picture4_MouseDown(int y);

@@ -2,6 +2,7 @@
 // The volumes the user can browse, and the kind and readiness of the volume holding a path.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -23,6 +24,10 @@ public:
     virtual DriveKind kindOf(const QString& path) = 0;
     // Whether the volume holding the path can be read now.
     virtual bool isReady(const QString& path) = 0;
+
+    // Called when volumes may have come or gone (a stick plugged in, a disc taken out); set by
+    // the window that shows them.
+    std::function<void()> changed;
 };
 
 } // namespace platform

@@ -4,9 +4,48 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStorageInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform {
+
+namespace {
+
+// Reads the mount table to its end: the kernel signals the next change only after that.
+void drain(int fd)
+{
+    char buffer[8192];
+    ::lseek(fd, 0, SEEK_SET);
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
+
+} // namespace
+
+LinuxDrives::LinuxDrives()
+{
+    // The mount table reports a change as an exceptional condition on its open file.
+    mountTable_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (mountTable_ < 0)
+        return;
+    drain(mountTable_);
+    watcher_ = std::make_unique<QSocketNotifier>(mountTable_, QSocketNotifier::Exception);
+    QObject::connect(watcher_.get(), &QSocketNotifier::activated, [this] {
+        drain(mountTable_);
+        if (changed)
+            changed();
+    });
+}
+
+LinuxDrives::~LinuxDrives()
+{
+    watcher_.reset();
+    if (mountTable_ >= 0)
+        ::close(mountTable_);
+}
 
 bool LinuxDrives::isPseudoFileSystem(const QByteArray& t)
 {

@@ -537,4 +537,41 @@ TEST_F(Browsing, HoldingALabelDoesNotStartDragScrolling)
     QTest::mouseRelease(f.Label1[0], Qt::LeftButton, {}, QPoint(2, 2));
 }
 
+// Media mounted after the start appear in the drive list and removed ones leave it; each drive
+// keeps its own folder; a drive that goes while shown is treated as one that is not ready.
+TEST_F(Browsing, TheDriveListFollowsMediaThatComeAndGo)
+{
+    const QString home = folder(QStringLiteral("home"));
+    const QString here = folder(QStringLiteral("home/album"));
+    const QString stick = folder(QStringLiteral("stick"));
+    const QString photos = folder(QStringLiteral("stick/photos"));
+    drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed},
+                   {home, QStringLiteral("ホーム"), platform::DriveKind::Fixed}};
+    Form1& f = startIn(here);
+    ASSERT_EQ(f.Drive1->count(), 2);
+
+    drives.list.push_back({stick, QStringLiteral("USB"), platform::DriveKind::Removable});
+    ASSERT_TRUE(drives.changed);
+    drives.changed();
+    ASSERT_GE(f.Drive1->findData(stick), 0);
+    EXPECT_EQ(f.Drive1->currentData().toString(), home);
+    EXPECT_EQ(state().CurrentFolder, here);
+
+    f.setDrive1(stick);
+    f.setDir1Path(photos);
+    f.setDrive1(home);
+    EXPECT_EQ(state().CurrentFolder, here);
+    drives.changed();  // a refresh forgets no drive's folder
+    f.setDrive1(stick);
+    EXPECT_EQ(state().CurrentFolder, photos);
+
+    // The stick is pulled while shown.
+    drives.list.pop_back();
+    dialogs.expectMessage(platform::Answer::Ok, QStringLiteral("デバイスの用意が出来ていません！"));
+    drives.changed();
+    EXPECT_LT(f.Drive1->findData(stick), 0);
+    EXPECT_EQ(f.Drive1->currentData().toString(), home);
+    EXPECT_EQ(state().CurrentFolder, here);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/FilePropertiesDialog.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/LinuxDrives.h"
 #include "platform/PathText.h"
 #include "platform/QtFileDialogs.h"
 #include "tests/support/TestSupport.h"
@@ -369,6 +370,21 @@ TEST(SaveDialog, AShiftJisFolderOpensAsItselfAndItsPathsComeBackAsItsBytes)
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].request.text.contains(QStringLiteral("nowhere")));
     dialogs.verifyAllUsed();
+}
+
+} // namespace
+
+namespace {
+
+// The drive list hears of every change of the mount table.
+TEST(LinuxDrivesWatch, AMountAnnouncesAChange)
+{
+    platform::LinuxDrives drives;
+    int changes = 0;
+    drives.changed = [&] { ++changes; };
+    Tmpfs medium("size=64k,mode=0755");
+    REQUIRE_TMPFS(medium);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return changes > 0; }));
 }
 
 } // namespace
