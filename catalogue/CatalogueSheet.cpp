@@ -36,9 +36,11 @@ QSize FitIntoCell(double widthMm, double heightMm)
     if (!(r > 0.0))
         r = 1.0;
     const auto fit = [](double v) {
-        // Whole millimetres, cut off; a side of 25 (the long side that lost its last fraction
-        // to the cut, or a short side nearly as long) fills the cell.
-        const int whole = int(std::floor(v));
+        // Whole millimetres, cut off. A quotient that is whole in exact arithmetic can come out
+        // a hair below it (15.875 / (31.75 / 26) gives 12.99999...), so the cut allows for
+        // that rounding rather than losing a millimetre. A side of 25 (the long side that lost
+        // its last fraction, or a short side nearly as long) fills the cell.
+        const int whole = int(std::floor(v + 1e-6));
         return whole == 25 ? 26 : whole;
     };
     return QSize(fit(widthMm / r), fit(heightMm / r));

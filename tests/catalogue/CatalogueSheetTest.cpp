@@ -55,6 +55,18 @@ TEST(FitIntoCell, SquareIs26EvenWhenTheQuotientCutsOffTo25)
     EXPECT_GT(cutToTwentyFive, 0);
 }
 
+TEST(FitIntoCell, ExactProportionsDoNotLoseAMillimetreToRounding)
+{
+    // 120 x 60 pixels at 96 dpi: the short side's quotient is 12.99999... in floating point.
+    for (double dpi : {96.0, 72.0, 120.0})
+        for (int px = 2; px <= 4000; px += 2) {
+            const QSizeF wide = naturalSizeMm(QSize(px, px / 2), dpi);
+            ASSERT_EQ(FitIntoCell(wide.width(), wide.height()), QSize(26, 13)) << px << " px at " << dpi;
+            const QSizeF tall = naturalSizeMm(QSize(px / 2, px), dpi);
+            ASSERT_EQ(FitIntoCell(tall.width(), tall.height()), QSize(13, 26)) << px << " px at " << dpi;
+        }
+}
+
 TEST(CataloguePageModel, PagesHoldTwentyAndTheLastTheRest)
 {
     QStringList files;
