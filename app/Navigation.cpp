@@ -1,6 +1,7 @@
 #include "Navigation.h"
 
 #include "Form1.h"
+#include "state/FolderPicker.h"
 #include "Texts.h"
 #include "browse/AlbumIndex.h"
 #include "browse/CommandTexts.h"
@@ -119,8 +120,7 @@ void Navigation::openMenuFolder()
 
 void Navigation::Command39_Click()
 {
-    state_.PickedFolder = services_.shell->browseForFolder(&form_, texts::openFolderTitle(),
-                                                          QStringLiteral("0"), platform::BIF_RETURNONLYFSDIRS);
+    BrowseForFolder(state_, *services_.shell, &form_, texts::openFolderTitle());
     if (state_.PickedFolder.isEmpty())
         return;
     state_.CurrentFolder = state_.PickedFolder;

@@ -1,6 +1,7 @@
 // The batch commands of the file-manager panel: copy, move and delete of the selection.
 
 #include "FileManagerPanel.h"
+#include "state/FolderPicker.h"
 
 #include "FileManagerTexts.h"
 #include "ModeRules.h"
@@ -48,8 +49,7 @@ void FileManagerPanel::copyOrMove(bool move)
     if (n == 0)
         return;
     const QString title = move ? fmtexts::movePickerTitle(n) : fmtexts::copyPickerTitle(n);
-    state_.PickedFolder = services_.shell->browseForFolder(link_.window, title, QStringLiteral("0"),
-                                                          platform::BIF_RETURNONLYFSDIRS);
+    BrowseForFolder(state_, *services_.shell, link_.window, title);
     if (state_.PickedFolder.isEmpty())
         return;
 

@@ -1,6 +1,7 @@
 #include "FolderCommands.h"
 
 #include "FolderRules.h"
+#include "state/FolderPicker.h"
 #include "browse/FileList.h"
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
@@ -79,9 +80,7 @@ platform::FileOperationResult FolderCommands::runShell(int function, const QStri
 QString FolderCommands::pickFolder(const QString& title)
 {
     SharedState& state = *context_.state;
-    state.PickedFolder = context_.services.shell->browseForFolder(context_.owner, title, QStringLiteral("0"),
-                                                                  platform::BIF_RETURNONLYFSDIRS);
-    return state.PickedFolder;
+    return BrowseForFolder(state, *context_.services.shell, context_.owner, title);
 }
 
 void FolderCommands::stepUp()

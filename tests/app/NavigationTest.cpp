@@ -236,6 +236,7 @@ TEST_F(Navigating, TheFolderPickerOpensAFolderOnAnotherDriveWithOneRender)
     const platform::fake::FolderPickRequest& r = shell.folderPicks()[1];
     EXPECT_EQ(r.title, QStringLiteral("フォルダ名から開きます。フォルダを選択してください。"));
     EXPECT_EQ(r.initialFolder, QStringLiteral("0"));
+    EXPECT_EQ(state().BrowseInitialFolder, QStringLiteral("0"));
     EXPECT_EQ(r.flags, 1);
     EXPECT_EQ(decodes - before, 1);  // exactly one render
     EXPECT_EQ(state().PickedFolder, chosen);
