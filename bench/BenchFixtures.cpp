@@ -76,15 +76,30 @@ double mean(const std::vector<double>& v)
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
 }
 
-long peakRssKb()
+namespace {
+
+long statusKb(const char* field)
 {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key(field);
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+} // namespace
+
+long peakRssKb()
+{
+    return statusKb("VmHWM:");
+}
+
+long currentRssKb()
+{
+    return statusKb("VmRSS:");
 }
 
 void resetPeakRss()

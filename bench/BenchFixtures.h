@@ -22,6 +22,8 @@ double mean(const std::vector<double>& v);
 
 // The peak resident memory of this process in kB, and a reset of that peak.
 long peakRssKb();
+// The resident memory of this process now, in kB.
+long currentRssKb();
 void resetPeakRss();
 
 } // namespace bench

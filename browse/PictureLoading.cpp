@@ -187,6 +187,8 @@ JpegProbe probeJpeg(QIODevice& device, int scanLimit)
             const auto at = [&](qsizetype i) { return static_cast<unsigned char>(frame[i]); };
             if (frame.size() >= 5)
                 probe.frameSize = QSize((at(3) << 8) | at(4), (at(1) << 8) | at(2));
+            if (frame.size() >= 6)
+                probe.components = at(5);
             probe.frameEnd = in.consumed();
             continue;
         }

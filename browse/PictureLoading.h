@@ -85,6 +85,7 @@ struct JpegProbe {
     qint64 wholePictureBufferBytes = 0;  // coefficients a multi-scan decode keeps, per the frame header
     QSize frameSize;                 // the picture's size from the frame header
     qint64 frameEnd = 0;             // where the frame header ends, from the start of the walk
+    int components = 0;              // the colour components, from the frame header
     // Whether a decoder would have to keep the coefficients of the whole picture.
     bool multiScan() const { return progressive || scans > 1; }
 };

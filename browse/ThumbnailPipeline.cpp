@@ -70,7 +70,32 @@ qint64 DecodeBudget::inUse() const
     return used_;
 }
 
-qint64 estimateDecodeMemory(const QString& path, bool jpegPath)
+namespace {
+
+// The plug-in's output side at its scale n/8: the smallest n whose long side still reaches
+// minLongSide (0: the full picture), rounded up as libjpeg does.
+QSize pluginOutputSize(int width, int height, int minLongSide)
+{
+    int n = 8;
+    if (minLongSide > 0) {
+        for (n = 1; n < 8; ++n) {
+            if (std::max((qint64(width) * n + 7) / 8, (qint64(height) * n + 7) / 8) >= minLongSide)
+                break;
+        }
+    }
+    return {int((qint64(width) * n + 7) / 8), int((qint64(height) * n + 7) / 8)};
+}
+
+// What libjpeg holds beside the coefficients and the output while it decodes: tables, the
+// input buffer and some rows of samples per component.
+qint64 libjpegWorkingBytes(int outputWidth, int components)
+{
+    return (qint64(1) << 20) + qint64(32) * outputWidth * std::max(1, components);
+}
+
+} // namespace
+
+qint64 estimateDecodeMemory(const QString& path, bool jpegPath, int minLongSide)
 {
     QFile whole;
     if (!platform::openRegularFile(path, whole))
@@ -78,13 +103,26 @@ qint64 estimateDecodeMemory(const QString& path, bool jpegPath)
     picture::BoundedFile file(whole, picture::pictureDataLimit(whole));
     // Only the markers up to the first scan are read.
     const picture::JpegProbe jpeg = picture::probeJpeg(file, 0);
-    if (jpeg.isJpeg) {
-        // libjpeg's own buffers come on top of the coefficients: about as much again.
-        if (jpeg.progressive)
-            return 2 * jpeg.wholePictureBufferBytes;
-        if (jpegPath)
-            return 0;  // a reduced decode of a single-scan picture: a few rows at a time
+    if (jpeg.isJpeg && jpeg.progressive && !jpeg.frameSize.isEmpty()) {
+        const int width = jpeg.frameSize.width(), height = jpeg.frameSize.height();
+        // The coefficients stay until the last row is out, so they add to the output.
+        const qint64 coefficients = jpeg.wholePictureBufferBytes;
+        if (jpegPath) {
+            // The plug-in writes a bitmap of 1 (grey) or 3 bytes a pixel, rows padded to 4 bytes.
+            // Once libjpeg has let go of the coefficients the bitmap is copied into a picture (3
+            // bytes a pixel) and converted to 4 bytes a pixel for the fit, 7 bytes a pixel at
+            // the most, which exceeds the decode's own peak only near the full scale.
+            const QSize out = pluginOutputSize(width, height, minLongSide);
+            const qint64 pixelBytes = jpeg.components == 1 ? 1 : 3;
+            const qint64 bitmap = ((out.width() * pixelBytes + 3) & ~qint64(3)) * out.height();
+            const qint64 decoding = coefficients + libjpegWorkingBytes(out.width(), jpeg.components) + bitmap;
+            return std::max(decoding, qint64(out.width()) * out.height() * 7);
+        }
+        // The platform loader makes the whole picture at 4 bytes a pixel.
+        return coefficients + libjpegWorkingBytes(width, jpeg.components) + qint64(width) * height * 4;
     }
+    if (jpeg.isJpeg && jpegPath)
+        return 0;  // a reduced decode of a single-scan picture: a few rows at a time
     if (!file.seek(0))
         return 0;
     QImageReader reader(&file);
@@ -94,6 +132,23 @@ qint64 estimateDecodeMemory(const QString& path, bool jpegPath)
     if (screen.isValid())
         size = size.isValid() ? size.expandedTo(screen) : screen;
     return size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
+}
+
+qint64 defaultMemoryBudget()
+{
+    const qint64 floor = qint64(768) << 20;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly))
+        return floor;
+    // "MemTotal:       24680000 kB"
+    for (const QByteArray& line : meminfo.readAll().split('\n')) {
+        if (line.startsWith("MemTotal:")) {
+            bool ok = false;
+            const qint64 kb = line.mid(9).trimmed().split(' ').first().toLongLong(&ok);
+            return ok ? std::max(floor, kb * 1024 / 4) : floor;
+        }
+    }
+    return floor;
 }
 
 Batch::Batch(int slotCount, int cellSize, QImage placeholder)
@@ -237,16 +292,17 @@ struct Pipeline::Work {
             if (std::optional<Decoded> e = embeddedThumbnail(job.path, minLongSide))
                 return remember(fitIntoCell(*e, cellSize, placeholder));
         }
+        // Decoded at least at the desktop cache's smallest size, so that one can be written.
+        const int wanted = cached ? std::max(minLongSide, ThumbnailStore::Sizes[0]) : minLongSide;
         Decoded d;
         // A stop also ends a long read of this file.
         const platform::DecodeCancelScope stopScope(stop);
         try {
             held.budget = budget;
-            held.bytes = budget->acquire(estimate ? estimate(job.path, job.jpegPath) : 0);
+            held.bytes = budget->acquire(estimate ? estimate(job.path, job.jpegPath, wanted) : 0);
             if (cancelled())
                 return std::nullopt;
-            // Decoded at least at the desktop cache's smallest size, so that one can be written.
-            d = decode(job.path, job.jpegPath, cached ? std::max(minLongSide, ThumbnailStore::Sizes[0]) : minLongSide);
+            d = decode(job.path, job.jpegPath, wanted);
         } catch (...) {
             d = Decoded{};
         }
@@ -280,7 +336,7 @@ Pipeline::Pipeline(int threads)
     aheadCancelled_ = std::make_shared<std::atomic<bool>>(false);
     setPlugin(nullptr);
     estimate_ = estimateDecodeMemory;
-    budget_ = std::make_shared<DecodeBudget>(qint64(768) << 20);
+    budget_ = std::make_shared<DecodeBudget>(defaultMemoryBudget());
 }
 
 void Pipeline::setPlugin(const platform::DecoderPlugin* plugin)
@@ -403,7 +459,7 @@ void Pipeline::decodeAside(const QString& path, bool jpegPath, int minLongSide,
         Decoded d;
         qint64 reserved = 0;
         try {
-            reserved = budget->acquire(estimate ? estimate(path, jpegPath) : 0);
+            reserved = budget->acquire(estimate ? estimate(path, jpegPath, minLongSide) : 0);
             d = decode(path, jpegPath, minLongSide);
         } catch (...) {
             d = Decoded{};

@@ -46,8 +46,9 @@ Decoded decodeWithImageReader(const QString& path, int minLongSide);
 Decoded decodeWithPlugin(const QString& path, bool jpegPath, int minLongSide,
                          const platform::DecoderPlugin* plugin);
 
-// How much memory decoding path may take at its peak, in bytes (an estimate from its header).
-using MemoryEstimate = std::function<qint64(const QString& path, bool jpegPath)>;
+// How much memory decoding path may take at its peak, in bytes (an estimate from its header),
+// for a decode asked for at least minLongSide on the long side (0: the full picture).
+using MemoryEstimate = std::function<qint64(const QString& path, bool jpegPath, int minLongSide)>;
 
 // The memory the decodes of all workers may hold at once. A decode that would go beyond it
 // waits until others finish; one larger than the whole budget runs alone.
@@ -67,9 +68,16 @@ private:
     qint64 used_ = 0;
 };
 
-// Header-based estimate: a multi-scan JPEG holds its whole picture's coefficients; a picture the
-// platform loader reads at full size holds its pixels; a reduced JPEG decode little.
-qint64 estimateDecodeMemory(const QString& path, bool jpegPath);
+// Header-based estimate, as measured on the decoders: a progressive JPEG holds its whole
+// picture's coefficients (following the components' sampling) while its output is made, the
+// plug-in's at the reduced scale it chooses for minLongSide, the platform loader's at full size;
+// a picture the platform loader reads at full size holds its pixels; a reduced decode of a
+// single-scan JPEG through the plug-in holds only a few rows.
+qint64 estimateDecodeMemory(const QString& path, bool jpegPath, int minLongSide = 0);
+
+// The memory the decodes of all workers may hold at once unless told otherwise: a quarter of the
+// machine's memory, never less than 768 MiB.
+qint64 defaultMemoryBudget();
 
 struct Job {
     int slot = 0;
@@ -150,7 +158,7 @@ public:
     // Decodes with decodeWithPlugin (the default, with no plug-in: the platform loader alone).
     void setPlugin(const platform::DecoderPlugin* plugin);
     void setMemoryEstimate(MemoryEstimate estimate) { estimate_ = std::move(estimate); }
-    // Decodes wait for each other beyond this many bytes in all (default 768 MiB).
+    // Decodes wait for each other beyond this many bytes in all (default defaultMemoryBudget()).
     void setMemoryBudget(qint64 bytes) { budget_ = std::make_shared<DecodeBudget>(bytes); }
     const DecodeFunction& decoder() const { return decode_; }
     // Starts decoding the jobs; the previous batch, if any, is cancelled.

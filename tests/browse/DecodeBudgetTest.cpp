@@ -1,6 +1,7 @@
 #include "browse/ThumbnailPipeline.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QSemaphore>
 #include <QImageWriter>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+#include "JpegWriter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -63,6 +65,50 @@ TEST(DecodeBudget, EstimatesFromTheHeader)
     EXPECT_EQ(thumbs::estimateDecodeMemory(dir.filePath("missing.jpg"), true), 0);
 }
 
+// A progressive decode holds the coefficients of the whole picture at the sampling of each
+// component (4:4:4 three planes of 2 bytes a pixel, 4:2:2 two, 4:2:0 one and a half) while the
+// plug-in writes its output at the scale it chooses, plus libjpeg's tables and rows (here well
+// under 2 MiB); at the full scale the copies made for the fit can weigh more than that.
+TEST(DecodeBudget, EstimatesAProgressiveDecodeFromTheSamplingAndTheScale)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 w = 1600, h = 1200, pixels = w * h;
+    const qint64 slack = qint64(2) << 20;
+    const struct {
+        int subsampling;
+        double planes;
+    } cases[] = {{444, 3}, {422, 2}, {420, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subsampling);
+        JpegSpec spec{};
+        spec.width = int(w);
+        spec.height = int(h);
+        spec.components = 3;
+        spec.subsampling = c.subsampling;
+        spec.progressive = 1;
+        const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(c.subsampling));
+        ASSERT_EQ(jpeg_writer_save(&spec, QFile::encodeName(path).constData()), 0);
+        const qint64 coefficients = qint64(c.planes * double(pixels) * 2);
+
+        // A cell's decode at 1/8: 200 x 150 pixels of 3 bytes.
+        const qint64 reduced = thumbs::estimateDecodeMemory(path, true, 96);
+        EXPECT_GE(reduced, coefficients + 200 * 150 * 3);
+        EXPECT_LE(reduced, coefficients + 200 * 150 * 3 + slack);
+        // Asked for 250 pixels, the plug-in decodes at 2/8: 400 x 300.
+        EXPECT_GE(thumbs::estimateDecodeMemory(path, true, 250), coefficients + 400 * 300 * 3);
+        // The full picture: its bitmap beside the coefficients, or the bitmap copied and converted
+        // for the fit (7 bytes a pixel), whichever is more.
+        const qint64 full = std::max(coefficients + pixels * 3, pixels * 7);
+        EXPECT_GE(thumbs::estimateDecodeMemory(path, true, 0), full);
+        EXPECT_LE(thumbs::estimateDecodeMemory(path, true, 0), full + slack);
+        // The platform loader makes the whole picture at 4 bytes a pixel beside the coefficients.
+        EXPECT_GE(thumbs::estimateDecodeMemory(path, false, 96), coefficients + pixels * 4);
+        EXPECT_LE(thumbs::estimateDecodeMemory(path, false, 96), coefficients + pixels * 4 + slack);
+    }
+    EXPECT_GE(thumbs::defaultMemoryBudget(), qint64(768) << 20);
+}
+
 // A batch replaced by a newer one while a worker still decodes for it is deleted on the
 // interface thread, which owns it, not on the worker that drops the last reference.
 TEST(Pipeline, AReplacedBatchIsDeletedOnTheInterfaceThread)
@@ -96,7 +142,7 @@ TEST(Pipeline, AStopReachesDecodesThatWaitForMemory)
     pipeline.setMemoryBudget(100);
     // Both jobs have looked for a stop and ask for memory before the stop comes.
     std::atomic<int> asked{0};
-    pipeline.setMemoryEstimate([&](const QString&, bool) {
+    pipeline.setMemoryEstimate([&](const QString&, bool, int) {
         ++asked;
         return qint64(100);
     });

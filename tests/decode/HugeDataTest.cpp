@@ -176,7 +176,7 @@ TEST(HugeDataPipeline, TheReservationLastsUntilTheThumbnailExists)
 {
     thumbs::Pipeline pipeline(2);
     pipeline.setMemoryBudget(100);
-    pipeline.setMemoryEstimate([](const QString&, bool) { return qint64(100); });
+    pipeline.setMemoryEstimate([](const QString&, bool, int) { return qint64(100); });
     std::shared_ptr<thumbs::Batch> batch;
     QSemaphore ready;
     std::atomic<int> started{0};
