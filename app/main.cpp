@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "CommandLine.h"
+#include "QtTranslation.h"
 
 #include "platform/CupsPrintSystem.h"
 #include "platform/DesktopShell.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrov-album"));
     fonts::installJapaneseFonts();
+    qtjapanese::install(qapp, {});
 
     platform::QtDialogs dialogs;
     platform::ScreenDisplaySettings display;

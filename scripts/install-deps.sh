@@ -9,6 +9,7 @@ PACKAGES="
   libjpeg62-turbo-dev libturbojpeg0-dev
   libgtest-dev googletest librapidcheck-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  qt6-translations-l10n
   xvfb xauth
   clang libclang-rt-14-dev
   imagemagick libvips-tools poppler-utils

@@ -150,9 +150,10 @@ TEST(DebianPackage, HoldsTheInstallTreeAndComputedDependencies)
 
     const Outcome depends = run(dpkgDeb, {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     ASSERT_EQ(depends.code, 0);
-    // Computed from the program's libraries, plus the fonts that no library names.
+    // Computed from the program's libraries, plus the fonts and Qt's Japanese catalogue that no
+    // library names.
     for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo", "libc6",
-                                "fonts-ipafont-gothic", "fonts-ipafont-mincho"})
+                                "fonts-ipafont-gothic", "fonts-ipafont-mincho", "qt6-translations-l10n"})
         EXPECT_TRUE(depends.out.contains(QLatin1String(package))) << package << " in " << depends.out.toStdString();
 
     const Outcome contents = run(dpkgDeb, {QStringLiteral("-c"), deb});
