@@ -176,10 +176,11 @@ void Form7::PrintCataloguePage()
     const platform::PrintRequest request =
         sheetRequest(QStringLiteral("%1 %2/%3").arg(printJobTitle).arg(page.page).arg(page.pageCount),
                      state_.CurrentFolder);
-    platform::printDocument(services_, this, request, [&](platform::Printer& p) {
+    const platform::PrintOutcome outcome = platform::printDocument(services_, this, request, [&](platform::Printer& p) {
         drawCataloguePage(p, page, [&](int i) -> const CellPicture& { return pictures.waitFor(i); },
                           letEventsRun);
     });
+    lastPrinted_ = outcome.status == platform::PrintStatus::Printed;
     setBusy(false);
 }
 
@@ -197,6 +198,10 @@ void Form7::Command1_Click()
             state_.CurrentPage = p;
             nextPage_ = p < pages ? p + 1 : 0;
             PrintCataloguePage();
+            // A printer that failed one sheet fails the next as well: the user has been told
+            // once and offered the PDF, and is not asked again for every further sheet.
+            if (!lastPrinted_)
+                break;
         }
         nextPage_ = 0;
         state_.CurrentPage = shown;

@@ -91,4 +91,6 @@ private:
     // The page after the one printing now, when all pages print.
     int nextPage_ = 0;
     bool printing_ = false;
+    // Whether the last sheet reached the printer.
+    bool lastPrinted_ = false;
 };

@@ -222,14 +222,20 @@ TEST_F(CatalogueWindow, UnreadableFilePrintsThePlaceholderWithItsName)
     EXPECT_TRUE(printing.last().texts().contains(QStringLiteral("p01.jpg")));
 }
 
-TEST_F(CatalogueWindow, FailedPrintOffersThePdfAndKeepsThePrintWindowUsable)
+TEST_F(CatalogueWindow, FailedPrintIsToldOnceAndTheRemainingSheetsAreNotSent)
 {
-    makePictures(2);
-    showPage(1);
-    printing.defaultPrinter.clear();
+    makePictures(47);
+    showPage(2);
+    printing.failOnEnd = platform::PrintFailure::QueueStopped;
     auto w = open();
-    dialogs.expectMessage(platform::Answer::Cancel, platform::printtexts::failureMessage(platform::PrintFailure::NoPrinter, QString()));
+    w->Option1[1]->click();
+    // One message for the first sheet, declined; no question for the other two.
+    dialogs.expectMessage(platform::Answer::Cancel,
+                          platform::printtexts::failureMessage(platform::PrintFailure::QueueStopped,
+                                                               printing.defaultPrinter));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(printing.documents.size(), 1u);
+    EXPECT_EQ(state.CurrentPage, 2);
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_FALSE(w->printing());
 }
