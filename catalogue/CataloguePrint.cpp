@@ -10,7 +10,6 @@
 #include <QEventLoop>
 #include <QMutexLocker>
 #include <QPointer>
-#include <cerrno>
 #include <cmath>
 
 namespace catalogue {
@@ -244,35 +243,18 @@ wizard::SaveOutcome exportCataloguePdf(platform::FileSystem& fs, const QString& 
                                        const std::function<void(int)>& pageStarting,
                                        const std::function<void()>& afterEach)
 {
-    return wizard::replaceThroughTemporary(fs, path, [&](const QString& tempPath, const platform::FsPath& temp) {
-        // The PDF writer opens its file by name; the name is claimed first so that nothing is
-        // written over a file that is there.
-        int fd = -1;
-        if (int e = fs.createExclusive(temp, 0666, fd))
-            return e;
-        fs.close(fd);
-        {
-            std::unique_ptr<platform::Printer> pdf =
-                platform::makePdfPrinter(tempPath, sheetRequest(texts::jobTitle(), QString()));
-            for (std::size_t n = 0; n < pages.size(); ++n) {
-                if (pageStarting)
-                    pageStarting(int(n));
-                SheetPictures& pictures = decoder.picturesFor(pages[n]);
-                if (n + 1 < pages.size())
-                    decoder.prepare(pages[n + 1]);
-                if (n > 0)
-                    pdf->newPage();
-                drawCataloguePage(*pdf, pages[n], [&](int i) -> const CellPicture& { return pictures.waitFor(i); },
-                                  afterEach);
-            }
-            if (pdf->endDoc() != platform::PrintFailure::None)
-                return EIO;
+    return wizard::writePdfReplacing(fs, path, sheetRequest(texts::jobTitle(), QString()), [&](platform::Printer& pdf) {
+        for (std::size_t n = 0; n < pages.size(); ++n) {
+            if (pageStarting)
+                pageStarting(int(n));
+            SheetPictures& pictures = decoder.picturesFor(pages[n]);
+            if (n + 1 < pages.size())
+                decoder.prepare(pages[n + 1]);
+            if (n > 0)
+                pdf.newPage();
+            drawCataloguePage(pdf, pages[n], [&](int i) -> const CellPicture& { return pictures.waitFor(i); },
+                              afterEach);
         }
-        if (int e = fs.openRead(temp, fd))
-            return e;
-        const int e = fs.sync(fd);
-        const int closed = fs.close(fd);
-        return e != 0 ? e : closed;
     });
 }
 

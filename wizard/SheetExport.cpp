@@ -61,6 +61,30 @@ SaveOutcome writeFileReplacing(platform::FileSystem& fs, const QString& path, co
     });
 }
 
+SaveOutcome writePdfReplacing(platform::FileSystem& fs, const QString& path, const platform::PrintRequest& request,
+                              const std::function<void(platform::Printer&)>& draw)
+{
+    return replaceThroughTemporary(fs, path, [&](const QString& tempPath, const platform::FsPath& temp) {
+        // The PDF writer opens its file by name; claim the name first so that nothing is
+        // written over a file that is there.
+        int fd = -1;
+        if (int e = fs.createExclusive(temp, 0666, fd))
+            return e;
+        fs.close(fd);
+        {
+            std::unique_ptr<platform::Printer> pdf = platform::makePdfPrinter(tempPath, request);
+            draw(*pdf);
+            if (pdf->endDoc() != platform::PrintFailure::None)
+                return EIO;
+        }
+        if (int e = fs.openRead(temp, fd))
+            return e;
+        const int e = fs.sync(fd);
+        const int closed = fs.close(fd);
+        return e != 0 ? e : closed;
+    });
+}
+
 QByteArray encodeBmp24(const QImage& image)
 {
     QByteArray bytes;

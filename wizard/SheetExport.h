@@ -4,6 +4,7 @@
 // so a full disk or a failed write leaves any earlier file of that name as it was.
 
 #include "platform/FileSystem.h"
+#include "platform/Printer.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -24,6 +25,11 @@ struct SaveOutcome {
 // temporary file is removed and an earlier file at path stays as it was.
 using TemporaryWriter = std::function<int(const QString& tempPath, const platform::FsPath& temp)>;
 SaveOutcome replaceThroughTemporary(platform::FileSystem& fs, const QString& path, const TemporaryWriter& write);
+
+// Writes the document that draw describes as a PDF (paper and orientation from request) to
+// path, through a temporary file beside it that replaces an earlier file only once it is whole.
+SaveOutcome writePdfReplacing(platform::FileSystem& fs, const QString& path, const platform::PrintRequest& request,
+                              const std::function<void(platform::Printer&)>& draw);
 
 // Writes data to path through fs, replacing an existing file only once the new one is whole.
 SaveOutcome writeFileReplacing(platform::FileSystem& fs, const QString& path, const QByteArray& data);

@@ -77,25 +77,7 @@ void drawSheet(platform::Printer& p, const SheetDocument& doc, QStringList* skip
 SaveOutcome exportSheetPdf(platform::FileSystem& fs, const QString& path, const SheetDocument& doc,
                            QStringList* skipped)
 {
-    return replaceThroughTemporary(fs, path, [&](const QString& tempPath, const platform::FsPath& temp) {
-        // The PDF writer opens its file by name; claim the name first so that nothing is
-        // written over a file that is there.
-        int fd = -1;
-        if (int e = fs.createExclusive(temp, 0666, fd))
-            return e;
-        fs.close(fd);
-        {
-            std::unique_ptr<platform::Printer> pdf = platform::makePdfPrinter(tempPath, doc.request);
-            drawSheet(*pdf, doc, skipped);
-            if (pdf->endDoc() != platform::PrintFailure::None)
-                return EIO;
-        }
-        if (int e = fs.openRead(temp, fd))
-            return e;
-        const int e = fs.sync(fd);
-        const int closed = fs.close(fd);
-        return e != 0 ? e : closed;
-    });
+    return writePdfReplacing(fs, path, doc.request, [&](platform::Printer& p) { drawSheet(p, doc, skipped); });
 }
 
 } // namespace wizard
