@@ -12,6 +12,7 @@
 #include "platform/PathText.h"
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
+#include "resources/Controls.h"
 #include "resources/PictureButton.h"
 
 #include <QApplication>
@@ -60,21 +61,6 @@ QString nearestReadable(QString path)
     return QStringLiteral("/");
 }
 
-// Keeps the screen's pointer in the given busy shape for as long as it lives.
-class BusyPointer {
-public:
-    explicit BusyPointer(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~BusyPointer() { restore(); }
-    void restore()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
 
 } // namespace
 
@@ -343,7 +329,7 @@ void Form1::RenderPage()
     File1.refresh();
     refreshDir1();
     // The arrow with hourglass: the user can still stop the render, scroll and resize.
-    BusyPointer busy(Qt::BusyCursor);
+    OverridePointer busy(Qt::BusyCursor);
     // Nothing but the stop button starts other work while the page is drawn.
     for (PictureBox* cell : Pic)
         cell->setEnabled(false);
@@ -466,7 +452,7 @@ void Form1::Pic_MouseUp(int index, Qt::MouseButton button, QPoint globalPos)
 
 void Form1::Pic_DblClick(int index)
 {
-    BusyPointer busy(Qt::WaitCursor);
+    OverridePointer busy(Qt::WaitCursor);
     if (index < 0 || index >= 20 || state_.PageFileSizes[std::size_t(index)] == 0.0f)
         return;
     state_.CurrentFileName = state_.PageFileNames[std::size_t(index)];

@@ -249,12 +249,7 @@ QWidget* Form1::sideControl(const QString& name) const
 
 QSize Form1::screenSize() const
 {
-    if (services_.display) {
-        const platform::DisplayMode m = services_.display->current();
-        if (m.width > 0 && m.height > 0)
-            return {m.width, m.height};
-    }
-    return {1024, 768};
+    return platform::screenSizeOf(services_.display);
 }
 
 void Form1::Form_Load()

@@ -1,5 +1,7 @@
 #include "FileManagerPanel.h"
 
+#include "resources/Controls.h"
+
 #include "FileManagerTexts.h"
 #include "ModeRules.h"
 #include "browse/PageDrawing.h"
@@ -28,38 +30,6 @@ namespace {
 
 const QColor SelectedBack(255, 255, 0);
 const QColor UnselectedBack(255, 255, 255);
-
-// Keeps the screen's pointer in one shape for as long as it lives.
-class OverridePointer {
-public:
-    explicit OverridePointer(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~OverridePointer() { restore(); }
-    void restore()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
-
-PictureButton* makeButton(const char* name, const Face& face, QWidget* parent, QRect geometry)
-{
-    auto* b = new PictureButton(face, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    return b;
-}
-
-QLabel* makeLabel(const char* name, const QString& text, QWidget* parent, QRect geometry)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    return l;
-}
 
 void fillBar(PictureBox* strip, int rightEnd)
 {

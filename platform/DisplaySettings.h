@@ -1,6 +1,8 @@
 #pragma once
 // The display's colour depth and resolution.
 
+#include <QSize>
+
 #include <optional>
 
 namespace platform {
@@ -23,5 +25,9 @@ public:
     // Switches to the mode for this session only (never stored). Returns whether it took effect.
     virtual bool changeDynamic(const DisplayMode& mode) = 0;
 };
+
+// The screen's size in pixels: as the display settings report it, else the primary screen's, else
+// 1024 x 768.
+QSize screenSizeOf(DisplaySettings* display);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "RenamePanel.h"
 
+#include "resources/Controls.h"
+
 #include "Journal.h"
 #include "RenameTexts.h"
 #include "Runner.h"
@@ -39,37 +41,6 @@ namespace {
 
 const QColor PickedBack(255, 255, 0);
 const QColor PlainBack(255, 255, 255);
-
-class OverridePointer {
-public:
-    explicit OverridePointer(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~OverridePointer() { restore(); }
-    void restore()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
-
-PictureButton* makeButton(const char* name, const Face& face, QWidget* parent, QRect geometry)
-{
-    auto* b = new PictureButton(face, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    return b;
-}
-
-QLabel* makeLabel(const char* name, const QString& text, QWidget* parent, QRect geometry)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    return l;
-}
 
 // The faces of the reorder buttons: triangles pointing down or up, with a bar where the
 // entry stops (the end or the start of the order).

@@ -153,13 +153,7 @@ void Form3::Form_Load()
     names_ = main_.File1 ? main_.File1->names() : QStringList();
     state_.CurrentFolder = folder_;
 
-    QSize screen;
-    if (services_.display) {
-        const platform::DisplayMode m = services_.display->current();
-        screen = QSize(m.width, m.height);
-    }
-    if (screen.isEmpty() && QGuiApplication::primaryScreen())
-        screen = QGuiApplication::primaryScreen()->size();
+    const QSize screen = platform::screenSizeOf(services_.display);
     move(0, 0);
     resize(screen);
     arrange();

@@ -89,13 +89,7 @@ void Form2::createControls()
 void Form2::Form_Load()
 {
     // The whole screen.
-    QSize screen;
-    if (services_.display) {
-        const platform::DisplayMode m = services_.display->current();
-        screen = QSize(m.width, m.height);
-    }
-    if (screen.isEmpty() && QGuiApplication::primaryScreen())
-        screen = QGuiApplication::primaryScreen()->size();
+    const QSize screen = platform::screenSizeOf(services_.display);
     move(0, 0);
     resize(screen);
 
