@@ -23,7 +23,10 @@ struct Album {
     platform::Services services;
     std::unique_ptr<Application> app;
 
-    explicit Album(const QString& folder, platform::DisplayMode mode = {24, 4000, 3000, 60})
+    // thumbnailCaching: the caches the program turns on (the desktop's thumbnail cache under
+    // $XDG_CACHE_HOME, the cells drawn lately, embedded thumbnails, the next page ahead).
+    explicit Album(const QString& folder, platform::DisplayMode mode = {24, 4000, 3000, 60},
+                   bool thumbnailCaching = false)
         : plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"))
     {
         services.decoder = &plugin;
@@ -34,6 +37,7 @@ struct Album {
         services.drives = &drives;
         QDir::setCurrent(folder);
         app = std::make_unique<Application>(services);
+        app->setThumbnailCaching(thumbnailCaching);
         app->StartUp();
     }
     Form1& form() { return app->form1(); }

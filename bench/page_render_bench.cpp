@@ -1,10 +1,21 @@
-// Page-render benchmark: the album's RenderPage of page 1 against the naive full decode, the
-// DCT-scaled floor, and vipsthumbnail, on the same generated pictures, in one run.
+// Page-render benchmark, all in one run: the album's page 1 against the naive full decode, the
+// DCT-scaled floor and vipsthumbnail on the same generated pictures, and the caches' gains on a
+// 24-megapixel set and a set of camera-style JPEGs with EXIF thumbnails: a folder reopened in a
+// new process with the desktop's thumbnail cache warm, the next page once the work ahead is done,
+// camera pictures drawn from their own thumbnails, the first visit while the cache is written,
+// and twenty progressive 24-megapixel files on all cores.
 //
-//   page_render_bench <fixture folder>
+// Every measurement runs in a fresh process (the benchmark runs itself with a method argument),
+// so that the peak resident memory it reports is that method's alone; the methods take turns,
+// round after round, and each prints its median and spread. The thumbnail cache is written under
+// <build>/bench-cache, never into the user's own.
+//
+//   page_render_bench <fixture folder> [rounds]        (default 5 rounds)
+//   page_render_bench --method <name> <folder> [cell]  (one measurement; prints one RESULT line)
 
 #include "BenchAlbum.h"
 #include "BenchFixtures.h"
+#include "ExifWriter.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/SpiDecoderPlugin.h"
 #include "platform/fake/FakeDisplaySettings.h"
@@ -15,6 +26,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -24,6 +37,10 @@
 #include <QThread>
 #include <QtConcurrent>
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cstdio>
 #include <turbojpeg.h>
 #include <vector>
@@ -60,28 +77,11 @@ void makeMany(const QString& dir, const QString& sourceDir, int count)
     }
 }
 
-struct Album : bench::Album {
-    using bench::Album::Album;
-
-    // Median time of page 1's render, in milliseconds.
-    double renderMs(int runs)
-    {
-        std::vector<double> t;
-        for (int i = 0; i < runs; ++i) {
-            app->state().CurrentPage = 1;
-            QElapsedTimer clock;
-            clock.start();
-            form().RenderPage();
-            t.push_back(clock.nsecsElapsed() / 1e6);
-        }
-        return median(t);
-    }
-    void setClientSize(int w, int h)
-    {
-        form().resize(w, h);
-        QCoreApplication::processEvents();
-    }
-};
+void setClientSize(bench::Album& album, int w, int h)
+{
+    album.form().resize(w, h);
+    QCoreApplication::processEvents();
+}
 
 double naiveMs(const QStringList& files, int cell)
 {
@@ -154,7 +154,360 @@ double vipsMs(const QStringList& files, int threads)
     return clock.nsecsElapsed() / 1e6;
 }
 
-void row(const char* what, double ms) { std::printf("  %-58s %9.1f ms\n", what, ms); }
+// ---- One measurement, in its own process ----------------------------------------------------
+
+struct Result {
+    double ms = -1;
+    long peakKb = -1;
+    int cell = 0;
+};
+
+void printResult(const Result& r)
+{
+    std::printf("RESULT ms=%.3f peak_kb=%ld cell=%d\n", r.ms, r.peakKb, r.cell);
+    std::fflush(stdout);
+}
+
+// An album started in an empty folder, so that nothing is drawn (nor cached) before the window
+// has its size; then the measured folder is opened as the user opens it.
+struct Visit {
+    QTemporaryDir empty;
+    std::unique_ptr<bench::Album> album;
+
+    Visit(int w, int h, bool caching)
+    {
+        album = std::make_unique<bench::Album>(empty.path(), platform::DisplayMode{24, 4000, 3000, 60}, caching);
+        setClientSize(*album, w, h);
+    }
+    double openMs(const QString& folder)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        album->form().setDir1Path(folder);
+        return clock.nsecsElapsed() / 1e6;
+    }
+    // Lets the decodes ahead that the drawn page asked for start, and waits until they are done.
+    void finishWorkAhead()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        album->form().pipeline().waitForPrefetch();
+    }
+    double nextPageMs()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        album->form().Command1_Click();
+        return clock.nsecsElapsed() / 1e6;
+    }
+    // Page 1 drawn again, the page cache of the files warm, the thumbnail caches off: the median
+    // of runs.
+    double redrawMs(int runs)
+    {
+        std::vector<double> t;
+        for (int i = 0; i < runs; ++i) {
+            album->app->state().CurrentPage = 1;
+            QElapsedTimer clock;
+            clock.start();
+            album->form().RenderPage();
+            t.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        return median(t);
+    }
+};
+
+int runMethod(const QString& method, const QString& folder, int cell)
+{
+    Result r;
+    bench::resetPeakRss();
+    const QStringList files = firstTwenty(folder);
+    const int threads = std::max(1, QThread::idealThreadCount());
+    if (method == "cell-size") {
+        Visit v(1920, 1080, false);
+        r.cell = v.album->app->state().ThumbCellSize;
+        r.ms = 0;
+    } else if (method == "album-100" || method == "album-hd") {
+        // The page drawn without the thumbnail caches, as every page was before them.
+        Visit v(method == "album-100" ? 728 : 1920, method == "album-100" ? 503 : 1080, false);
+        v.openMs(folder);
+        r.ms = v.redrawMs(3);
+        r.cell = v.album->app->state().ThumbCellSize;
+    } else if (method == "first-nocache" || method == "first-cache" || method == "reopen") {
+        // Opening the folder in a new process: without caches, with the cache being written
+        // (the cache folder emptied before), or with the cache warm from an earlier process.
+        Visit v(728, 503, method != "first-nocache");
+        r.ms = v.openMs(folder);
+        r.cell = v.album->app->state().ThumbCellSize;
+    } else if (method == "next-cold" || method == "next-ahead") {
+        Visit v(728, 503, method == "next-ahead");
+        v.openMs(folder);
+        if (method == "next-ahead")
+            v.finishWorkAhead();
+        r.ms = v.nextPageMs();
+        r.cell = v.album->app->state().ThumbCellSize;
+    } else if (method == "naive") {
+        r.ms = naiveMs(files, 100);
+    } else if (method == "floor") {
+        r.ms = floorMs(files, cell, threads);
+        r.cell = cell;
+    } else if (method == "vips") {
+        r.ms = vipsMs(files, threads);
+        // vipsthumbnail's own peak, the only child this process has waited for.
+        struct rusage usage {};
+        if (getrusage(RUSAGE_CHILDREN, &usage) == 0)
+            r.peakKb = usage.ru_maxrss;
+    } else {
+        std::fprintf(stderr, "unknown method %s\n", qPrintable(method));
+        return 2;
+    }
+    if (method != "vips")
+        r.peakKb = bench::peakRssKb();
+    printResult(r);
+    return 0;
+}
+
+// ---- The run: fixtures, rounds of fresh processes, the table -------------------------------
+
+struct Stat {
+    std::vector<double> ms;
+    std::vector<double> peakMb;
+    int cell = 0;
+    double medianMs() const { return median(ms); }
+    double medianPeak() const { return median(peakMb); }
+};
+
+// <build>/bench-cache, beside the benchmark's own folder; known before any application object.
+QString cacheHome()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QDir::cleanPath(QFileInfo(exe).absolutePath() + QStringLiteral("/../bench-cache"));
+}
+
+Result runChild(const QString& method, const QString& folder, int cell = 0)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--method"), method, folder, QString::number(cell)});
+    Result r;
+    if (!child.waitForFinished(900000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "method %s on %s failed\n", qPrintable(method), qPrintable(folder));
+        return r;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("RESULT "))
+            continue;
+        for (const QByteArray& field : line.mid(7).split(' ')) {
+            const QList<QByteArray> kv = field.split('=');
+            if (kv.size() != 2)
+                continue;
+            if (kv[0] == "ms")
+                r.ms = kv[1].toDouble();
+            else if (kv[0] == "peak_kb")
+                r.peakKb = kv[1].toLong();
+            else if (kv[0] == "cell")
+                r.cell = kv[1].toInt();
+        }
+    }
+    return r;
+}
+
+void emptyCache()
+{
+    QDir(cacheHome()).removeRecursively();
+    QDir().mkpath(cacheHome());
+}
+
+// A folder of two pages: the twenty pictures of source under their own names and again under
+// other names (hard links, or copies where links cannot be made), so that page 2 costs what
+// page 1 does.
+void makeTwoPages(const QString& dir, const QString& source)
+{
+    QDir().mkpath(dir);
+    const QStringList names = QDir(source).entryList({"*.jpg"}, QDir::Files, QDir::Name).mid(0, 20);
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int i = 0; i < names.size(); ++i) {
+            const QString to = QStringLiteral("%1/p%2-%3").arg(dir).arg(copy).arg(names[i]);
+            if (QFile::exists(to))
+                continue;
+            const QString from = source + "/" + names[i];
+            if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+                QFile::copy(from, to);
+        }
+    }
+}
+
+// Camera-style pictures: 6000 x 4000 JPEGs with a 160-pixel EXIF thumbnail, as cameras write.
+void makeCameraSet(const QString& dir, int count, quint32 seedBase)
+{
+    QDir().mkpath(dir);
+    if (QDir(dir).entryList({"*.jpg"}, QDir::Files).size() >= count)
+        return;
+    std::fprintf(stderr, "generating %d camera-style pictures with EXIF thumbnails in %s\n", count, qPrintable(dir));
+    QList<int> idx;
+    for (int i = 0; i < count; ++i)
+        idx << i;
+    QtConcurrent::blockingMap(idx, [&](int i) {
+        const QByteArray bytes = exiftest::cameraJpeg(bench::photoLike(6000, 4000, seedBase + quint32(i)), 160);
+        QFile f(QStringLiteral("%1/DSC%2.jpg").arg(dir).arg(i, 5, 10, QLatin1Char('0')));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    });
+}
+
+void statRow(const QString& what, const Stat& st)
+{
+    if (st.ms.empty())
+        return;
+    const auto [lo, hi] = std::minmax_element(st.ms.begin(), st.ms.end());
+    std::printf("  %-52s %9.1f ms  (%7.1f .. %7.1f)  peak %7.1f MB\n", qPrintable(what), st.medianMs(), *lo, *hi,
+                st.medianPeak());
+}
+
+double ratio(const Stat& a, const Stat& b)
+{
+    return b.medianMs() > 0 && a.medianMs() >= 0 ? a.medianMs() / b.medianMs() : -1;
+}
+
+void target(const char* what, double value, double limit, const char* unit = "")
+{
+    std::printf("  %-66s %8.3f%s  target <= %.3g%s  %s\n", what, value, unit, limit, unit,
+                value >= 0 && value <= limit ? "met" : "NOT MET");
+}
+
+int runAll(const QString& root, int rounds)
+{
+    const QString big = root + "/24mp", mid = root + "/12mp", prog = root + "/progressive",
+                  many = root + "/many", camera = root + "/camera", bigTwo = root + "/24mp-two-pages",
+                  cameraTwo = root + "/camera-two-pages";
+    makeSet(big, 20, 6000, 4000, false, 100);
+    makeSet(mid, 20, 4000, 3000, false, 200);
+    makeSet(prog, 20, 6000, 4000, true, 300);
+    makeMany(many, mid, 10000);
+    makeCameraSet(camera, 20, 400);
+    makeTwoPages(bigTwo, big);
+    makeTwoPages(cameraTwo, camera);
+
+    const int cores = QThread::idealThreadCount();
+    double load = -1;
+    {
+        QFile f("/proc/loadavg");
+        if (f.open(QIODevice::ReadOnly))
+            load = f.readAll().split(' ').value(0).toDouble();
+    }
+    std::printf("cores available: %d, load average at the start %.1f, %d rounds, thumbnail cache in %s\n", cores,
+                load, rounds, qPrintable(cacheHome()));
+    {
+        platform::SpiDecoderPlugin probe(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"));
+        std::printf("JPEG thumbnails through ifjpeg.spi: %s; decode budget %.0f MiB\n",
+                    probe.available() ? "yes" : "NO (platform loader)", thumbs::defaultMemoryBudget() / 1048576.0);
+    }
+    const int sHd = runChild("cell-size", root).cell;
+
+    struct Run {
+        QString key, method, folder;
+        int cell = 0;
+        bool freshCache = false;  // the cache folder is emptied before this run
+    };
+    std::vector<Run> plan;
+    for (const QString& set : {big, mid, prog}) {
+        plan.push_back({set + "|album-100", "album-100", set, 0});
+        plan.push_back({set + "|album-hd", "album-hd", set, 0});
+        plan.push_back({set + "|naive", "naive", set, 0});
+        plan.push_back({set + "|floor-100", "floor", set, 100});
+        plan.push_back({set + "|floor-hd", "floor", set, sHd});
+        plan.push_back({set + "|vips", "vips", set, 0});
+    }
+    plan.push_back({many + "|album-100", "album-100", many, 0});
+    for (const QString& set : {big, camera}) {
+        plan.push_back({set + "|first-nocache", "first-nocache", set, 0});
+        plan.push_back({set + "|first-cache", "first-cache", set, 0, true});
+        plan.push_back({set + "|reopen", "reopen", set, 0});
+    }
+    for (const QString& set : {bigTwo, cameraTwo}) {
+        plan.push_back({set + "|next-cold", "next-cold", set, 0});
+        plan.push_back({set + "|next-ahead", "next-ahead", set, 0, true});
+    }
+
+    std::map<QString, Stat> stats;
+    for (int round = 0; round < rounds; ++round) {
+        std::fprintf(stderr, "round %d of %d\n", round + 1, rounds);
+        for (const Run& run : plan) {
+            if (run.freshCache)
+                emptyCache();
+            const Result r = runChild(run.method, run.folder, run.cell);
+            if (r.ms < 0)
+                continue;
+            Stat& st = stats[run.key];
+            st.ms.push_back(r.ms);
+            st.peakMb.push_back(r.peakKb / 1024.0);
+            st.cell = r.cell;
+        }
+    }
+    {
+        QFile f("/proc/loadavg");
+        if (f.open(QIODevice::ReadOnly))
+            load = f.readAll().split(' ').value(0).toDouble();
+    }
+
+    std::printf("\nmedian of %d rounds, (fastest .. slowest), median peak resident memory of the process\n", rounds);
+    const struct {
+        const char* name;
+        QString dir;
+    } sets[] = {{"24 MP (6000 x 4000)", big}, {"12 MP (4000 x 3000)", mid}, {"progressive 24 MP", prog}};
+    for (const auto& set : sets) {
+        const auto at = [&](const char* m) { return stats[set.dir + "|" + m]; };
+        std::printf("\n%s, 20 pictures, pool of %d threads\n", set.name, cores);
+        statRow("album RenderPage, S = 100 (thumbnail caches off)", at("album-100"));
+        statRow(QStringLiteral("album RenderPage, 1920 x 1080, S = %1").arg(at("album-hd").cell), at("album-hd"));
+        statRow("naive: QImageReader full decode + smooth scale, 1 thread", at("naive"));
+        statRow("floor: libjpeg-turbo scaled decode, S = 100", at("floor-100"));
+        statRow(QStringLiteral("floor: libjpeg-turbo scaled decode, S = %1").arg(sHd), at("floor-hd"));
+        statRow("vipsthumbnail -s 96, one process", at("vips"));
+        std::printf("  ratios: album/naive %.3f   album/floor %.3f (S=100) %.3f (1920x1080)   album/vips %.3f\n",
+                    ratio(at("album-100"), at("naive")), ratio(at("album-100"), at("floor-100")),
+                    ratio(at("album-hd"), at("floor-hd")), ratio(at("album-100"), at("vips")));
+    }
+    std::printf("\nfolder size: page 1 of 20 pictures %.1f ms, page 1 of 10,000 pictures %.1f ms, ratio %.3f\n",
+                stats[mid + "|album-100"].medianMs(), stats[many + "|album-100"].medianMs(),
+                ratio(stats[many + "|album-100"], stats[mid + "|album-100"]));
+
+    const struct {
+        const char* name;
+        QString dir, two;
+    } cacheSets[] = {{"24 MP (6000 x 4000)", big, bigTwo}, {"camera-style 24 MP with 160 px EXIF thumbnails", camera, cameraTwo}};
+    for (const auto& set : cacheSets) {
+        const auto at = [&](const QString& dir, const char* m) { return stats[dir + "|" + m]; };
+        std::printf("\nthumbnail caches, %s, S = 100, each in a new process\n", set.name);
+        statRow("first visit, thumbnail caches off", at(set.dir, "first-nocache"));
+        statRow("first visit, the desktop's cache being written", at(set.dir, "first-cache"));
+        statRow("reopened in a new process, the cache warm", at(set.dir, "reopen"));
+        statRow("next page, cold (caches off)", at(set.two, "next-cold"));
+        statRow("next page after the work ahead has finished", at(set.two, "next-ahead"));
+    }
+
+    const auto at = [&](const QString& dir, const char* m) { return stats[dir + "|" + m]; };
+    std::printf("\ntargets (load average at the end %.1f on %d cores)\n", load, cores);
+    for (const auto& set : cacheSets) {
+        std::printf(" %s:\n", set.name);
+        target("reopened with the disk cache warm / first visit", ratio(at(set.dir, "reopen"), at(set.dir, "first-cache")), 0.1);
+        target("next page after the work ahead / a cold page", ratio(at(set.two, "next-ahead"), at(set.two, "next-cold")), 0.05);
+        target("first visit with the cache written / without the cache",
+               ratio(at(set.dir, "first-cache"), at(set.dir, "first-nocache")), 1.1);
+    }
+    target("camera JPEGs at S = 100 from their EXIF thumbnails / the reduced decode",
+           ratio(at(camera, "first-cache"), at(camera, "first-nocache")), 0.15);
+    target("20 progressive 24 MP on all cores: album / same-thread reduced decode (floor)",
+           ratio(at(prog, "album-100"), at(prog, "floor-100")), 1.25);
+    target("20 progressive 24 MP on all cores: peak resident memory", at(prog, "album-100").medianPeak(), 450, " MB");
+
+    std::printf("\nsummary (24 MP set): album/naive %.3f, album/floor %.3f (S=100) %.3f (1920x1080), "
+                "album/vipsthumbnail %.3f, peak resident memory of the 24 MP page %.1f MB, cores %d\n",
+                ratio(at(big, "album-100"), at(big, "naive")), ratio(at(big, "album-100"), at(big, "floor-100")),
+                ratio(at(big, "album-hd"), at(big, "floor-hd")), ratio(at(big, "album-100"), at(big, "vips")),
+                at(big, "album-100").medianPeak(), cores);
+    return 0;
+}
 
 } // namespace
 
@@ -162,86 +515,18 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The benchmark's thumbnails go to a folder of the build, never to the user's cache; the
+    // processes it starts inherit it.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome()));
     QApplication qapp(argc, argv);
     fonts::installJapaneseFonts();
-    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/kestrov-bench";
-    const QString big = root + "/24mp", mid = root + "/12mp", prog = root + "/progressive",
-                  many = root + "/many";
-    makeSet(big, 20, 6000, 4000, false, 100);
-    makeSet(mid, 20, 4000, 3000, false, 200);
-    makeSet(prog, 5, 6000, 4000, true, 300);
-    makeMany(many, mid, 10000);
-
-    const int cores = QThread::idealThreadCount();
-    resetPeakRss();
-    std::printf("cores available: %d\n", cores);
-    {
-        platform::SpiDecoderPlugin probe(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"));
-        std::printf("JPEG thumbnails through ifjpeg.spi: %s\n", probe.available() ? "yes" : "NO (platform loader)");
-    }
-
-    struct Set {
-        const char* name;
-        QString dir;
-    } sets[] = {{"24 MP (6000 x 4000)", big}, {"12 MP (4000 x 3000)", mid}, {"progressive 24 MP", prog}};
-    long peakKb = 0;
-    double ratioNaive = 0, ratioFloor100 = 0, ratioFloorHd = 0, ratioVips = 0;
-    for (const Set& set : sets) {
-        const QStringList files = firstTwenty(set.dir);
-        Album album(set.dir);
-        const int threads = album.form().pipeline().threadCount();
-        album.setClientSize(728, 503);
-        album.form().RenderPage();  // warm the page cache
-        resetPeakRss();
-        const double a100 = album.renderMs(5);
-        const int sHd = [&] {
-            album.setClientSize(1920, 1080);
-            return album.app->state().ThumbCellSize;
-        }();
-        const double aHd = album.renderMs(5);
-        const long albumPeakKb = peakRssKb();
-        const double naive = naiveMs(files, 100);
-        const double floor100 = floorMs(files, 100, threads);
-        const double floorHd = floorMs(files, sHd, threads);
-        const double vips = vipsMs(files, threads);
-        std::printf("\n%s, %lld pictures, pool of %d threads, peak resident memory during the album's renders %.1f MB\n",
-                    set.name, qlonglong(files.size()), threads, albumPeakKb / 1024.0);
-        if (set.dir == big)
-            peakKb = albumPeakKb;
-        row("album RenderPage, S = 100 (median of 5)", a100);
-        row(qPrintable(QStringLiteral("album RenderPage, 1920 x 1080, S = %1 (median of 5)").arg(sHd)), aHd);
-        row("naive: QImageReader full decode + smooth scale, 1 thread", naive);
-        row("floor: libjpeg-turbo scaled decode, S = 100", floor100);
-        row(qPrintable(QStringLiteral("floor: libjpeg-turbo scaled decode, S = %1").arg(sHd)), floorHd);
-        row("vipsthumbnail -s 96, one process", vips);
-        std::printf("  ratios: album/naive %.3f   album/floor %.3f (S=100) %.3f (1920x1080)   album/vips %.3f\n",
-                    a100 / naive, a100 / floor100, aHd / floorHd, vips > 0 ? a100 / vips : -1.0);
-        if (set.dir == big) {
-            ratioNaive = a100 / naive;
-            ratioFloor100 = a100 / floor100;
-            ratioFloorHd = aHd / floorHd;
-            ratioVips = vips > 0 ? a100 / vips : -1;
-        }
-    }
-
-    // Page 1 of a 10,000-picture folder against a 20-picture folder of the same pictures.
-    double twenty = 0, tenThousand = 0;
-    {
-        Album a(mid);
-        a.setClientSize(728, 503);
-        a.form().RenderPage();
-        twenty = a.renderMs(5);
-    }
-    {
-        Album a(many);
-        a.setClientSize(728, 503);
-        a.form().RenderPage();
-        tenThousand = a.renderMs(5);
-    }
-    std::printf("\nfolder size: page 1 of 20 pictures %.1f ms, page 1 of 10,000 pictures %.1f ms, ratio %.3f\n",
-                twenty, tenThousand, tenThousand / twenty);
-    std::printf("\nsummary (24 MP set): album/naive %.3f, album/floor %.3f (S=100) %.3f (1920x1080), "
-                "album/vipsthumbnail %.3f, peak resident memory during the 24 MP renders %.1f MB, cores %d\n",
-                ratioNaive, ratioFloor100, ratioFloorHd, ratioVips, peakKb / 1024.0, cores);
-    return 0;
+    if (argc >= 4 && QByteArray(argv[1]) == "--method")
+        return runMethod(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                         argc > 4 ? std::atoi(argv[4]) : 0);
+    // Absolute: the album's processes change their current folder.
+    const QString root = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/kestrov-bench")
+                             .absoluteFilePath();
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QDir().mkpath(cacheHome());
+    return runAll(root, rounds);
 }
