@@ -490,7 +490,12 @@ int runAll(const QString& root, int rounds)
     std::printf("\ntargets (load average at the end %.1f on %d cores)\n", load, cores);
     for (const auto& set : cacheSets) {
         std::printf(" %s:\n", set.name);
-        target("reopened with the disk cache warm / first visit", ratio(at(set.dir, "reopen"), at(set.dir, "first-cache")), 0.1);
+        // Where the first visit already draws from the pictures' own thumbnails, the reopened
+        // folder can only match it; both comparisons are printed.
+        target("reopened with the disk cache warm / first visit (cache being written)",
+               ratio(at(set.dir, "reopen"), at(set.dir, "first-cache")), 0.1);
+        target("reopened with the disk cache warm / first visit without caches",
+               ratio(at(set.dir, "reopen"), at(set.dir, "first-nocache")), 0.1);
         target("next page after the work ahead / a cold page", ratio(at(set.two, "next-ahead"), at(set.two, "next-cold")), 0.05);
         target("first visit with the cache written / without the cache",
                ratio(at(set.dir, "first-cache"), at(set.dir, "first-nocache")), 1.1);
