@@ -42,6 +42,16 @@ bool readableFile(const QByteArray& path)
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.constData(), R_OK) == 0;
 }
 
+// The main window lists a folder's files by the patterns *.jpg, *.bmp and *.gif, ignoring case;
+// a file named otherwise has no page and no caption to mark.
+bool listedAsPicture(const QString& fileName)
+{
+    for (const char* ext : {".jpg", ".bmp", ".gif"})
+        if (fileName.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder)
@@ -81,7 +91,7 @@ StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder)
         r.folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
         r.fileName = path.mid(slash + 1);
         if (platform::isReadableDirectory(r.folder)) {
-            r.kind = StartRequest::Picture;
+            r.kind = listedAsPicture(r.fileName) ? StartRequest::Picture : StartRequest::NotAPicture;
             return r;
         }
     }
@@ -93,11 +103,14 @@ StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder)
 
 void enterStartFolder(StartRequest& start, platform::Dialogs& dialogs)
 {
-    if ((start.kind == StartRequest::Folder || start.kind == StartRequest::Picture)
+    if ((start.kind == StartRequest::Folder || start.kind == StartRequest::Picture
+         || start.kind == StartRequest::NotAPicture)
         && ::chdir(platform::pathBytesFromText(start.folder).constData()) != 0)
         start.kind = StartRequest::Unusable;
     if (start.kind == StartRequest::Unusable)
         dialogs.message(nullptr, platform::errorMessage(unusablePathMessage(start.given), unusablePathTitle()));
+    if (start.kind == StartRequest::NotAPicture)
+        dialogs.message(nullptr, platform::errorMessage(notAPictureMessage(start.given), unusablePathTitle()));
 }
 
 QString helpText(bool japanese)
@@ -140,6 +153,14 @@ QString unusablePathMessage(const QString& given)
 }
 
 QString unusablePathTitle() { return QStringLiteral("Kestrovフォトアルバム"); }
+
+QString notAPictureMessage(const QString& given)
+{
+    return QStringLiteral("指定されたファイルはアルバムに表示されません。\n"
+                          "表示されるのは拡張子が jpg・bmp・gif の画像ファイルです。\n%1\n\n"
+                          "そのファイルのあるフォルダを開きます。")
+        .arg(platform::displayText(given));
+}
 
 bool japaneseLocale()
 {

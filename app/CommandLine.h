@@ -18,6 +18,7 @@ struct StartRequest {
         CurrentFolder,   // no path: start where the program was started
         Folder,          // start in `folder`
         Picture,         // start in `folder`, on the page that holds `fileName`, its caption marked
+        NotAPicture,     // a file the album does not list (not .jpg, .bmp or .gif): say so, start in `folder`
         Unusable,        // the path does not exist or cannot be read: say so, start as CurrentFolder
         Help,
         Version,
@@ -45,6 +46,8 @@ QString versionText(bool japanese);
 // The message shown before the main window opens when the path cannot be used.
 QString unusablePathMessage(const QString& given);
 QString unusablePathTitle();
+// The message shown before the main window opens when the file is not one the album lists.
+QString notAPictureMessage(const QString& given);
 
 // Whether the user's locale (LC_ALL, LC_MESSAGES, LANG, in that order of precedence) is Japanese.
 bool japaneseLocale();

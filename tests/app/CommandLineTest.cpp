@@ -22,6 +22,9 @@ protected:
         root_ = platform::textFromPathBytes(QFile::encodeName(dir_.path()));
         QDir(dir_.path()).mkpath(QStringLiteral("pictures/sub"));
         touch(QStringLiteral("pictures/a.jpg"));
+        touch(QStringLiteral("pictures/B.GIF"));
+        touch(QStringLiteral("pictures/notes.txt"));
+        touch(QStringLiteral("pictures/c.jpeg"));
         const QByteArray sjis = QFile::encodeName(dir_.path()) + "/\x8e\xca\x90\x5e";   // 写真
         ASSERT_EQ(::mkdir(sjis.constData(), 0755), 0);
     }
@@ -57,6 +60,10 @@ TEST_F(CommandLine, PathsAsTheyAreGiven)
         {"relative folder", {"pictures/sub/.."}, StartRequest::Folder, "pictures", {}},
         {"picture", {abs("pictures/a.jpg")}, StartRequest::Picture, "pictures", "a.jpg"},
         {"relative picture", {"./pictures/a.jpg"}, StartRequest::Picture, "pictures", "a.jpg"},
+        {"extension in capitals", {abs("pictures/B.GIF")}, StartRequest::Picture, "pictures", "B.GIF"},
+        {"not a picture", {abs("pictures/notes.txt")}, StartRequest::NotAPicture, "pictures", "notes.txt"},
+        {"a JPEG the folder does not list", {abs("pictures/c.jpeg")}, StartRequest::NotAPicture, "pictures",
+         "c.jpeg"},
         {"second argument ignored", {"pictures", "/does/not/exist"}, StartRequest::Folder, "pictures", {}},
         {"missing path", {abs("nothing-here")}, StartRequest::Unusable, {}, {}},
         {"file used as a folder", {abs("pictures/a.jpg/x")}, StartRequest::Unusable, {}, {}},

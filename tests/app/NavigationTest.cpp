@@ -375,12 +375,18 @@ TEST_F(Navigating, TheCommandLineStartsInAFolderOrOnThePageOfAPicture)
         {"a picture on page 3", QFile::encodeName(dir) + "/p44.bmp", dir, 3, 4},
         {"a folder whose name is not UTF-8", sjis, platform::textFromPathBytes(sjis), 1, -1},
         {"a path that does not exist", QFile::encodeName(dir) + "/gone", elsewhere, 1, -1},
+        {"a file the album does not list", QFile::encodeName(dir) + "/notes.txt", dir, 1, -1},
     };
+    QFile notes(dir + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
     for (const Case& c : cases) {
         QDir::setCurrent(elsewhere);
         cmdline::StartRequest start = cmdline::parse({c.arg}, platform::currentFolder());
         if (start.kind == cmdline::StartRequest::Unusable)
             dialogs.expectMessage(Answer::Ok, cmdline::unusablePathMessage(start.given));
+        if (start.kind == cmdline::StartRequest::NotAPicture)
+            dialogs.expectMessage(Answer::Ok, cmdline::notAPictureMessage(start.given));
         cmdline::enterStartFolder(start, dialogs);
         app = std::make_unique<Application>(services);
         if (start.kind == cmdline::StartRequest::Picture)
