@@ -276,11 +276,15 @@ struct Stat {
     double medianPeak() const { return median(peakMb); }
 };
 
-// <build>/bench-cache, beside the benchmark's own folder; known before any application object.
-QString cacheHome()
+// <build>/bench-cache, beside the benchmark's own folder; known before any application object,
+// and found once, so that a rebuild of the benchmark during a run does not move it.
+const QString& cacheHome()
 {
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QDir::cleanPath(QFileInfo(exe).absolutePath() + QStringLiteral("/../bench-cache"));
+    static const QString home = [] {
+        const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        return exe.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(exe).absolutePath() + QStringLiteral("/../bench-cache"));
+    }();
+    return home;
 }
 
 Result runChild(const QString& method, const QString& folder, int cell = 0)
@@ -314,6 +318,8 @@ Result runChild(const QString& method, const QString& folder, int cell = 0)
 
 void emptyCache()
 {
+    if (cacheHome().isEmpty())
+        return;
     QDir(cacheHome()).removeRecursively();
     QDir().mkpath(cacheHome());
 }
@@ -522,6 +528,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The benchmark's thumbnails go to a folder of the build, never to the user's cache; the
     // processes it starts inherit it.
+    if (cacheHome().isEmpty()) {
+        std::fprintf(stderr, "cannot tell where the benchmark runs from (/proc/self/exe)\n");
+        return 1;
+    }
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome()));
     QApplication qapp(argc, argv);
     fonts::installJapaneseFonts();
