@@ -1,11 +1,15 @@
 #include "LinuxDrives.h"
 
+#include "PathText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStorageInfo>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -111,9 +115,26 @@ std::vector<Drive> LinuxDrives::drives()
     return result;
 }
 
+namespace {
+
+// The volume that holds a path. QStorageInfo takes the path as text and cannot find a folder
+// whose name is not UTF-8 (its bytes are kept as lone surrogates, see PathText.h); such a folder
+// lies on the volume of its nearest ancestor whose name is.
+QStorageInfo volumeOf(const QString& path)
+{
+    QString probe = path;
+    while (probe.size() > 1 && std::any_of(probe.cbegin(), probe.cend(), [](QChar c) { return c.isSurrogate(); })) {
+        const qsizetype slash = probe.lastIndexOf(QLatin1Char('/'));
+        probe = slash <= 0 ? QStringLiteral("/") : probe.left(slash);
+    }
+    return QStorageInfo(probe);
+}
+
+} // namespace
+
 DriveKind LinuxDrives::kindOf(const QString& path)
 {
-    const QStorageInfo v(path);
+    const QStorageInfo v = volumeOf(path);
     if (!v.isValid())
         return DriveKind::Unknown;
     return classify(v.fileSystemType(), v.device());
@@ -121,11 +142,10 @@ DriveKind LinuxDrives::kindOf(const QString& path)
 
 bool LinuxDrives::isReady(const QString& path)
 {
-    const QStorageInfo v(path);
+    const QStorageInfo v = volumeOf(path);
     if (!v.isValid() || !v.isReady())
         return false;
-    const QFileInfo info(path);
-    return info.isDir() && info.isReadable() && info.isExecutable();
+    return isReadableDirectory(path);
 }
 
 } // namespace platform

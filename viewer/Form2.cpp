@@ -11,9 +11,11 @@
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -239,7 +241,15 @@ SingleFileCommands& Form2::commands()
         c.services = services_;
         c.wizard = &wizard_;
         c.File1 = main_.File1;
-        c.RenderPage = main_.RenderPage;
+        // The commands close the viewer, which destroys it and its pop-up menu at the next turn of
+        // the event loop, and then redraw the main page. The redraw lets events run while it
+        // draws, so it waits until the menu's own handler has returned: run inside it, it would
+        // delete the menu under that handler.
+        if (main_.RenderPage && main_.window)
+            c.RenderPage = [render = main_.RenderPage, window = QPointer<QWidget>(main_.window)] {
+                if (window)
+                    QTimer::singleShot(0, window.data(), render);
+            };
         c.closeViewer = [this] { Unload(); };
         c.folder = &shownFolder_;
         c.fileName = &shownFileName_;

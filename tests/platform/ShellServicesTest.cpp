@@ -388,3 +388,22 @@ TEST(LinuxDrivesWatch, AMountAnnouncesAChange)
 }
 
 } // namespace
+
+namespace {
+
+// A folder whose name is not UTF-8 lies on its volume like any other: its kind and readiness are
+// those of the folder above it, so the commands that depend on them stay available there.
+TEST(LinuxDrivesNames, AFolderWhoseNameIsNotUtf8HasItsVolumesKind)
+{
+    QTemporaryDir dir;
+    const QByteArray sjis = QFile::encodeName(dir.path()) + "/\x97\xb7\x8d\x73";   // 旅行 in Shift-JIS
+    ASSERT_EQ(::mkdir(sjis.constData(), 0755), 0);
+    const QString folder = platform::textFromPathBytes(sjis);
+    platform::LinuxDrives drives;
+    EXPECT_NE(drives.kindOf(folder), platform::DriveKind::Unknown);
+    EXPECT_EQ(drives.kindOf(folder), drives.kindOf(dir.path()));
+    EXPECT_TRUE(drives.isReady(folder));
+    EXPECT_FALSE(drives.isReady(platform::textFromPathBytes(sjis + "/\x8e\xca")));   // not there
+}
+
+} // namespace

@@ -208,9 +208,11 @@ TEST_F(FromMainWindow, ViewerDeleteClosesTheViewerAndRedrawsTheMainPage)
     dialogs.expectMessage(Answer::Ok, platform::shelltexts::deleteQuestion(QStringLiteral("a.jpg"), false, true));
     app->form2().m14->trigger();
     EXPECT_TRUE(viewerClosed());
-    ASSERT_TRUE(pageDrawn());
+    // The redraw follows once the menu's handler has returned.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return app->state().PageFileNames[0] == QLatin1String("b.jpg") && !app->form1().rendering();
+    }));
     EXPECT_TRUE(inTrash(QStringLiteral("a.jpg")));
-    EXPECT_EQ(app->state().PageFileNames[0], QStringLiteral("b.jpg"));
     testsupport::saveScreenshot(&f, QStringLiteral("main-window-after-viewer-delete"));
 }
 

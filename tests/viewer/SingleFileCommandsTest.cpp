@@ -2,10 +2,13 @@
 
 #include "platform/ShellTexts.h"
 #include "viewer/ViewerTexts.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMenu>
+#include <QPointer>
 
 using platform::Answer;
 using Window = SingleFileCommands::Window;
@@ -31,6 +34,8 @@ protected:
             Form2& v = open(QStringLiteral("a.jpg"));
             viewerPointer = &v;
             (v.*item)->trigger();
+            // The viewer's commands redraw the main page once the menu's handler has returned.
+            QCoreApplication::processEvents();
         }
     }
     QWidget* ownerOf(Window window) const { return window == Window::Main ? (QWidget*)&mainWindow : viewerPointer; }
@@ -305,6 +310,26 @@ TEST_F(SingleFileCommandsTest, OpenInPaintClosesTheViewerFirst)
     open(QStringLiteral("a.jpg")).m19->trigger();
     EXPECT_FALSE(viewerOpen());
     EXPECT_EQ(renders, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The viewer's menu item runs inside the menu's own mouse handler, and the viewer with its menu
+// is destroyed at the next turn of the event loop: the main page, whose drawing lets events run,
+// is redrawn only after that handler has returned, never inside it.
+TEST_F(SingleFileCommandsTest, TheViewersMenuHandlerReturnsBeforeTheMainPageIsRedrawn)
+{
+    expectDeleteQuestion(Answer::Ok);
+    Form2& v = open(QStringLiteral("a.jpg"));
+    QPointer<QMenu> menu = v.m1;
+    v.m14->trigger();
+    EXPECT_EQ(renders, 0);
+    EXPECT_FALSE(menu.isNull());   // still there for the handler to return into
+    ASSERT_TRUE(testsupport::waitUntil([&] { return renders == 1; }));
+    EXPECT_FALSE(viewerOpenAtRender);
+    EXPECT_TRUE(inTrash(QStringLiteral("a.jpg")));
 }
 
 } // namespace
