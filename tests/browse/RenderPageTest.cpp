@@ -289,8 +289,9 @@ TEST_F(Browsing, StopDuringSlotFiveLeavesTheRestEmpty)
     QTimer press;
     press.setInterval(1);
     QObject::connect(&press, &QTimer::timeout, [&] {
-        // Stop while the sixth slot is being drawn: the fifth is on screen, the sixth decoding.
-        if (!sixthStarted || f.Label1[4]->text() != QLatin1String("p04.bmp"))
+        // Stop while the sixth slot is being drawn: the fifth is on screen, the page waits for the
+        // sixth, whose decode runs. (Pressed between two slots, the page would end after the fifth.)
+        if (!sixthStarted || s.RenderSlot != 5 || f.Label1[4]->text() != QLatin1String("p04.bmp"))
             return;
         press.stop();
         EXPECT_TRUE(f.Command40->isEnabled());
