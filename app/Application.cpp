@@ -8,6 +8,8 @@
 #include "rename/RenamePanel.h"
 #include "Navigation.h"
 #include "browse/CellCache.h"
+#include "browse/FileList.h"
+#include "browse/OpenFile.h"
 #include "browse/ThumbnailPipeline.h"
 #include "browse/ThumbnailStore.h"
 #include "platform/DisplaySettings.h"
@@ -253,8 +255,18 @@ void Application::StartUp()
             }
         }
     }
-    // Every run starts on page 1.
+    // Every run starts on page 1, but for a picture named on the command line: its page is the
+    // first one drawn, so that no other page is decoded for nothing (its own steps below then
+    // mark it, drawing the page again from the cells just made).
     state_.CurrentPage = 1;
+    if (!startFileName_.isEmpty()) {
+        FileList pictures;
+        pictures.setPath(startFolder_);
+        pictures.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
+        pictures.refresh();
+        if (const std::optional<int> position = openfile::positionOf(pictures.names(), startFileName_))
+            state_.CurrentPage = openfile::pageOf(*position);
+    }
     state_.ResizeCount = 0;
     // The first use of the main window creates, lays out and shows it.
     form1();

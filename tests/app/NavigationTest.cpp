@@ -408,3 +408,33 @@ TEST_F(Navigating, TheCommandLineStartsInAFolderOrOnThePageOfAPicture)
 }
 
 } // namespace
+
+namespace {
+
+// A picture named on the command line: its page is the first one drawn, no other page is
+// decoded for nothing. Seen through the desktop's thumbnail cache, which holds what was decoded.
+TEST_F(Navigating, AStartOnAPictureDecodesOnlyItsPage)
+{
+    const QString dir = folder("many");
+    for (int i = 0; i < 50; ++i)
+        writeBmp(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/cache")));
+    QDir::setCurrent(dir);
+    app = std::make_unique<Application>(services);
+    app->setThumbnailCaching(true);
+    app->setStartPicture(dir, QStringLiteral("p44.bmp"));
+    app->StartUp();
+    app->form1().endProgram = [] {};
+    app->form1().pipeline().waitForDone();
+    EXPECT_EQ(state().CurrentPage, 3);
+    // Page 3 holds p40 to p49; the last page has no next one to decode ahead.
+    EXPECT_EQ(QDir(sandbox.path() + QStringLiteral("/cache/thumbnails/normal")).entryList(QDir::Files).size(), 10);
+    app.reset();
+    if (savedCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", savedCache);
+}
+
+} // namespace
