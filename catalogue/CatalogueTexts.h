@@ -27,10 +27,7 @@ inline QString writingPage(int page, int pageCount)
 
 // The catalogue as one PDF file.
 inline QString pdfFace() { return QStringLiteral("PDFで保存"); }
-inline QString pdfFilterName() { return QStringLiteral("PDFファイル(PDF)"); }
-inline QString pdfFilterPattern() { return QStringLiteral("*.pdf"); }
 inline QString pdfDialogTitle() { return QStringLiteral("カタログをPDF保存します。"); }
-inline QString pdfOnlyMessage() { return QStringLiteral("PDFにて保存してください"); }
 inline QString errorTitle() { return QStringLiteral("エラー"); }
 inline QString writeFailedMessage(const QString& path, const QString& reason)
 {

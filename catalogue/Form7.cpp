@@ -3,6 +3,7 @@
 #include "CataloguePrint.h"
 #include "CatalogueTexts.h"
 #include "browse/FileList.h"
+#include "wizard/SheetExport.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplaySettings.h"
@@ -214,21 +215,9 @@ void Form7::Command2_Click()
     if (printing_)
         return;
     const CataloguePage shown = currentSheet();
-    platform::SaveRequest request;
-    request.owner = this;
-    request.filterName = texts::pdfFilterName();
-    request.filterPatterns = texts::pdfFilterPattern();
-    request.title = texts::pdfDialogTitle();
-    request.initialFolder = state_.CurrentFolder;
-    request.defaultExtension = QStringLiteral("pdf");
-    request.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST;
-    const platform::SaveResult chosen = services_.fileDialogs->save(request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    const std::optional<QString> chosen = wizard::askPdfPath(services_, this, texts::pdfDialogTitle(), state_.CurrentFolder);
+    if (!chosen)
         return;
-    if (!chosen.fileTitle.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        services_.dialogs->message(this, platform::errorMessage(texts::pdfOnlyMessage(), texts::errorTitle()));
-        return;
-    }
     std::vector<CataloguePage> pages;
     if (Option1[0]->isChecked()) {
         pages.push_back(shown);
@@ -239,7 +228,7 @@ void Form7::Command2_Click()
     }
     setBusy(true);
     const wizard::SaveOutcome saved = exportCataloguePdf(
-        *fs_, chosen.path, pages, ahead_->decoder,
+        *fs_, *chosen, pages, ahead_->decoder,
         [&](int n) {
             emit pageStarted(pages[std::size_t(n)].page, pages[std::size_t(n)].pageCount);
             showProgress(texts::writingPage(pages[std::size_t(n)].page, pages[std::size_t(n)].pageCount));
@@ -249,7 +238,7 @@ void Form7::Command2_Click()
     if (!saved.ok) {
         showProgress(QString());
         services_.dialogs->message(
-            this, platform::errorMessage(texts::writeFailedMessage(chosen.path, saved.reason), texts::errorTitle()));
+            this, platform::errorMessage(texts::writeFailedMessage(*chosen, saved.reason), texts::errorTitle()));
         return;
     }
     accept();

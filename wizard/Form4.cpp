@@ -641,28 +641,16 @@ void Form4::Command8_Click()
     SheetDocument doc = sheetDocument(sheet_, printOrder());
     if (refuseUnreadable(unreadablePictures(doc)))
         return;
-    platform::SaveRequest request;
-    request.owner = this;
-    request.filterName = texts::pdfFilterName();
-    request.filterPatterns = texts::pdfFilterPattern();
-    request.title = texts::pdfDialogTitle();
-    request.initialFolder = state_.CurrentFolder;
-    request.defaultExtension = QStringLiteral("pdf");
-    request.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST;
-    const platform::SaveResult chosen = services_.fileDialogs->save(request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    const std::optional<QString> path = askPdfPath(services_, this, texts::pdfDialogTitle(), state_.CurrentFolder);
+    if (!path)
         return;
-    if (!chosen.fileTitle.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        services_.dialogs->message(this, platform::errorMessage(texts::pdfOnlyMessage(), texts::errorTitle()));
-        return;
-    }
     setBusy(true);
     QStringList skipped;
-    const SaveOutcome saved = exportSheetPdf(*fs_, chosen.path, doc, &skipped);
+    const SaveOutcome saved = exportSheetPdf(*fs_, *path, doc, &skipped);
     setBusy(false);
     if (!saved.ok) {
         services_.dialogs->message(
-            this, platform::errorMessage(texts::writeFailedMessage(chosen.path, saved.reason), texts::errorTitle()));
+            this, platform::errorMessage(texts::writeFailedMessage(*path, saved.reason), texts::errorTitle()));
         return;
     }
     refuseUnreadable(skipped);

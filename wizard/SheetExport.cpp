@@ -1,5 +1,8 @@
 #include "SheetExport.h"
 
+#include "WizardTexts.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/ShellTexts.h"
 
 #include <QBuffer>
@@ -103,6 +106,27 @@ SaveOutcome saveSheetAsBmp(platform::FileSystem& fs, const QString& path, const 
     if (bytes.isEmpty())
         return failure(ENOMEM);
     return writeFileReplacing(fs, path, bytes);
+}
+
+std::optional<QString> askPdfPath(const platform::Services& services, QWidget* owner, const QString& title,
+                                  const QString& initialFolder)
+{
+    platform::SaveRequest request;
+    request.owner = owner;
+    request.filterName = platform::printtexts::pdfFilterName();
+    request.filterPatterns = QStringLiteral("*.pdf");
+    request.title = title;
+    request.initialFolder = initialFolder;
+    request.defaultExtension = QStringLiteral("pdf");
+    request.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST;
+    const platform::SaveResult chosen = services.fileDialogs->save(request);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return std::nullopt;
+    if (!chosen.fileTitle.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        services.dialogs->message(owner, platform::errorMessage(texts::pdfOnlyMessage(), texts::errorTitle()));
+        return std::nullopt;
+    }
+    return chosen.path;
 }
 
 } // namespace wizard

@@ -5,11 +5,15 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Printer.h"
+#include "platform/Services.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace wizard {
 
@@ -30,6 +34,12 @@ SaveOutcome replaceThroughTemporary(platform::FileSystem& fs, const QString& pat
 // path, through a temporary file beside it that replaces an earlier file only once it is whole.
 SaveOutcome writePdfReplacing(platform::FileSystem& fs, const QString& path, const platform::PrintRequest& request,
                               const std::function<void(platform::Printer&)>& draw);
+
+// Asks where to save a PDF: the save dialog with the PDF filter, the title given and the
+// initial folder, asking before it replaces a file; a name that does not end in ".pdf" is refused
+// with "PDFにて保存してください". Nothing when the user cancels or the name is refused.
+std::optional<QString> askPdfPath(const platform::Services& services, QWidget* owner, const QString& title,
+                                  const QString& initialFolder);
 
 // Writes data to path through fs, replacing an existing file only once the new one is whole.
 SaveOutcome writeFileReplacing(platform::FileSystem& fs, const QString& path, const QByteArray& data);

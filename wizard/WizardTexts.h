@@ -55,8 +55,6 @@ inline QString writeFailedMessage(const QString& path, const QString& reason)
 }
 
 // The PDF export and the pictures that cannot be read for printing.
-inline QString pdfFilterName() { return QStringLiteral("PDFファイル(PDF)"); }
-inline QString pdfFilterPattern() { return QStringLiteral("*.pdf"); }
 inline QString pdfDialogTitle() { return QStringLiteral("画像プレビューをPDF保存します。"); }
 inline QString pdfOnlyMessage() { return QStringLiteral("PDFにて保存してください"); }
 inline QString unreadableMessage(const QStringList& paths)
