@@ -1,12 +1,16 @@
 #include "Application.h"
 
-#include "Form1.h"
+#include "MainWindow.h"
 #include "folders/FolderButtons.h"
 #include "Texts.h"
 #include "browse/PageDrawing.h"
 #include "filemanager/FileManagerPanel.h"
 #include "rename/RenamePanel.h"
+#include "nameconversion/NameConversionCommand.h"
 #include "Navigation.h"
+#include "DesktopHabits.h"
+#include "ScreenRatio.h"
+#include "browse/CacheInvalidation.h"
 #include "browse/CellCache.h"
 #include "browse/FileList.h"
 #include "browse/OpenFile.h"
@@ -14,13 +18,13 @@
 #include "browse/ThumbnailStore.h"
 #include "platform/DisplaySettings.h"
 #include "resources/PictureButton.h"
-#include "viewer/Form2.h"
+#include "viewer/Viewer.h"
 #include "viewer/MainWindowMenu.h"
 #include "viewer/PrinterButtons.h"
-#include "slideshow/Form3.h"
-#include "wizard/Form4.h"
+#include "slideshow/Slideshow.h"
+#include "wizard/LayoutWizard.h"
 #include "catalogue/AlbumPrint.h"
-#include "catalogue/Form7.h"
+#include "catalogue/CatalogueWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,36 +37,42 @@ Application::Application(const platform::Services& services) : services_(service
 
 Application::~Application()
 {
-    delete form2_.data();
-    delete form4_.data();
+    if (thumbnailCaching_ && mainWindow_)
+        platform::posixFileSystem().setChangeListener(nullptr);
+    delete viewer_.data();
+    delete layoutWizard_.data();
     fileManager_.reset();
+    nameConversion_.reset();
     rename_.reset();
-    delete form3_.data();
+    delete slideshow_.data();
 }
 
-Form1& Application::form1()
+MainWindow& Application::mainWindow()
 {
-    if (!form1_) {
-        form1_ = std::make_unique<Form1>(state_, services_);
-        Form1& f = *form1_;
+    if (!mainWindow_) {
+        mainWindow_ = std::make_unique<MainWindow>(state_, services_);
+        MainWindow& f = *mainWindow_;
         if (thumbnailCaching_) {
             thumbs::Caches caches;
             caches.cells = std::make_shared<thumbs::CellCache>(400);
             caches.store = std::make_shared<thumbs::ThumbnailStore>();
             caches.embeddedThumbnails = true;
+            // What the album's own file commands change is dropped from both caches at once.
+            platform::posixFileSystem().setChangeListener(
+                std::make_shared<thumbs::CacheInvalidation>(caches.cells, caches.store));
             f.pipeline().setCaches(std::move(caches));
         }
         wizard_.changed = [this, &f] {
-            f.List2->clear();
-            f.List2->addItems(wizard_.entries());
-            f.Label3->setText(wizard_.label3Text());
+            f.wizardEntryList->clear();
+            f.wizardEntryList->addItems(wizard_.entries());
+            f.wizardCountLabel->setText(wizard_.label3Text());
         };
         mainMenu_ = std::make_unique<MainWindowMenu>(
-            MainWindowMenu::Items{f.m1, f.m11, f.m16, f.m21, f.m12, f.m13, f.m14},
-            SingleFileCommands::mainWindowContext(&f, state_, services_, wizard_, f.File1, [&f] { f.RenderPage(); }));
-        f.showViewer = [this] { showForm2(); };
-        QObject::connect(f.Command9, &QAbstractButton::clicked, &f, [this, &f] {
-            Form4::Command9_Click(wizard_, services_, &f, [this]() -> Form4& { return form4(); });
+            MainWindowMenu::Items{f.thumbnailMenu, f.saveCopyAction, f.renameAction, f.moveAction, f.deleteAction, f.propertiesAction, f.sendToWizardAction},
+            SingleFileCommands::mainWindowContext(&f, state_, services_, wizard_, f.fileList, [&f] { f.renderPage(); }));
+        f.showViewer = [this] { showViewer(); };
+        QObject::connect(f.wizardButton, &QAbstractButton::clicked, &f, [this, &f] {
+            LayoutWizard::showFromMainWindow(wizard_, services_, &f, [this]() -> LayoutWizard& { return layoutWizard(); });
         });
         f.endProgram = [this] { endProgram(); };
         folders::FolderCommands::Context folderContext;
@@ -70,78 +80,78 @@ Form1& Application::form1()
         folderContext.state = &state_;
         folderContext.services = services_;
         folderContext.wizard = &wizard_;
-        folderContext.File1 = &f.File1;
-        folderContext.setDir1Path = [&f](const QString& path) { f.setDir1Path(path); };
+        folderContext.fileList = &f.fileList;
+        folderContext.showFolder = [&f](const QString& path) { f.setFolderPath(path); };
         folderCommands_ = std::make_unique<folders::FolderCommands>(std::move(folderContext));
         installFileManager(f);
         installRename(f);
+        installNameConversion(f);
         // The new-folder button sits on the file-manager panel.
-        folders::connectFolderButtons(*folderCommands_, {.Command12 = f.Command12, .Command13 = f.Command13,
-                                                         .Command14 = f.Command14, .Command15 = f.Command15,
-                                                         .Command26 = fileManager_->Command26});
-        new PrinterButtons(&f, f.Command6, f.Command7, services_);
+        folders::connectFolderButtons(*folderCommands_, {.deleteFolderButton = f.deleteFolderButton, .moveFolderButton = f.moveFolderButton,
+                                                         .copyFolderButton = f.copyFolderButton, .renameFolderButton = f.renameFolderButton,
+                                                         .newFolderButton = fileManager_->newFolderButton});
+        new PrinterButtons(&f, f.printerSettingsButton, f.webButton, services_);
         navigation_ = new Navigation(f, state_, services_);
-        f.showSlideshow = [this] { showForm3(); };
-        QObject::connect(f.Command8, &QAbstractButton::clicked, &f, [this, &f] {
-            Form7::Command8_Click(state_, services_, Form7::MainWindowLink{&f, &f.File1, f.Picture2[0]});
+        desktopHabits_ = new DesktopHabits(f, state_, {fileManager_.get(), rename_.get(), [this](const QString& folder, const QString& name) {
+                                               navigation_->openFileOnPage(folder, name);
+                                           }});
+        screenRatio_ = new ScreenRatio(f, state_, fileManager_.get(), rename_.get());
+        f.showSlideshow = [this] { showSlideshow(); };
+        QObject::connect(f.catalogueButton, &QAbstractButton::clicked, &f, [this, &f] {
+            CatalogueWindow::openModal(state_, services_, CatalogueWindow::MainWindowLink{&f, &f.fileList, f.storedPictures[0]});
         });
-        f.Form_Load();
+        f.load();
     }
-    return *form1_;
+    return *mainWindow_;
 }
 
-void Application::installFileManager(Form1& f)
+namespace {
+
+// What a mode panel uses of the main window; its frame and the side column's button that enters it.
+ModePanel::MainWindowLink modePanelLink(MainWindow& f, const WizardList& wizard, FrameBox* panelFrame,
+                                        PictureButton* entryButton)
+{
+    ModePanel::MainWindowLink link;
+    link.window = &f;
+    link.panelFrame = panelFrame;
+    link.pageArea = f.pageArea;
+    link.thumbnailCells = f.thumbnailCells;
+    link.thumbnailCaptions = f.thumbnailCaptions;
+    link.folderTitle = f.folderTitle;
+    link.fileList = &f.fileList;
+    link.entryButton = entryButton;
+    link.blinkTimer = f.captionBlinkTimer;
+    link.drawing = &f.pageDrawing();
+    link.errorPicture = f.storedPictures[1];
+    link.wizard = &wizard;
+    link.hideBrowseControls = [&f] { f.hideBrowseControls(); };
+    link.showBrowseControls = [&f] { f.showBrowseControls(); };
+    link.renderPage = [&f] { f.renderPage(); };
+    link.mainCaption = [] { return texts::mainCaption(); };
+    link.panelLeft = [&f] { return f.lastLayout().panelLeft; };
+    return link;
+}
+
+} // namespace
+
+void Application::installFileManager(MainWindow& f)
 {
     FileManagerPanel::MainWindowLink link;
-    link.window = &f;
-    link.Frame2 = f.Frame2;
-    link.Picture4 = f.Picture4;
-    link.Pic = f.Pic;
-    link.Label1 = f.Label1;
-    link.Label6 = f.Label6;
-    link.File1 = &f.File1;
-    link.Command16 = f.Command16;
-    link.Timer2 = f.Timer2;
-    link.CaptionBlinkPhase = &f.CaptionBlinkPhase;
-    link.drawing = &f.pageDrawing();
-    link.errorPicture = f.Picture2[1];
-    link.documentIcon = f.Picture2[2];
-    link.wizard = &wizard_;
-    link.HideBrowseControls = [&f] { f.HideBrowseControls(); };
-    link.ShowBrowseControls = [&f] { f.ShowBrowseControls(); };
-    link.RenderPage = [&f] { f.RenderPage(); };
-    link.mainCaption = [] { return texts::mainCaption(); };
-    link.driveRoot = [&f] { return f.driveOf(f.Dir1Path()); };
-    link.panelLeft = [&f] { return f.lastLayout().panelLeft; };
+    static_cast<ModePanel::MainWindowLink&>(link) = modePanelLink(f, wizard_, f.fileManagerFrame, f.fileManagerButton);
+    link.captionBlinkPhase = &f.captionBlinkPhase;
+    link.documentIcon = f.storedPictures[2];
+    link.driveRoot = [&f] { return f.driveOf(f.folderPath()); };
     fileManager_ = std::make_unique<FileManagerPanel>(state_, services_, std::move(link));
     FileManagerPanel* fm = fileManager_.get();
-    f.renderFileManagerPage = [fm] { fm->RenderFileManagerPage(); };
+    f.renderFileManagerPage = [fm] { fm->renderFileManagerPage(); };
     f.pageListsChanged = [fm](const QStringList& items) { fm->setPageList(items); };
 }
 
-void Application::installRename(Form1& f)
+void Application::installRename(MainWindow& f)
 {
-    RenamePanel::MainWindowLink link;
-    link.window = &f;
-    link.Frame4 = f.Frame4;
-    link.Picture4 = f.Picture4;
-    link.Pic = f.Pic;
-    link.Label1 = f.Label1;
-    link.Label6 = f.Label6;
-    link.File1 = &f.File1;
-    link.Command11 = f.Command11;
-    link.Timer2 = f.Timer2;
-    link.drawing = &f.pageDrawing();
-    link.errorPicture = f.Picture2[1];
-    link.wizard = &wizard_;
-    link.HideBrowseControls = [&f] { f.HideBrowseControls(); };
-    link.ShowBrowseControls = [&f] { f.ShowBrowseControls(); };
-    link.RenderPage = [&f] { f.RenderPage(); };
-    link.mainCaption = [] { return texts::mainCaption(); };
-    link.panelLeft = [&f] { return f.lastLayout().panelLeft; };
-    rename_ = std::make_unique<RenamePanel>(state_, services_, std::move(link));
+    rename_ = std::make_unique<RenamePanel>(state_, services_, modePanelLink(f, wizard_, f.renameFrame, f.renameModeButton));
     RenamePanel* rp = rename_.get();
-    f.renderRenamePage = [rp] { rp->RenderRenamePage(); };
+    f.renderRenamePage = [rp] { rp->renderRenamePage(); };
     f.folderOpening = [rp](const QString& folder) { rp->folderOpening(folder); };
     // The page list goes to both panels.
     f.pageListsChanged = [previous = f.pageListsChanged, rp](const QStringList& items) {
@@ -151,104 +161,139 @@ void Application::installRename(Form1& f)
     };
 }
 
+void Application::installNameConversion(MainWindow& f)
+{
+    NameConversionCommand::MainWindowLink link;
+    link.window = &f;
+    link.pageArea = f.pageArea;
+    link.folderTitle = f.folderTitle;
+    link.folderList = f.folderList;
+    link.wizard = &wizard_;
+    link.shownFolder = [&f] { return f.fileList.path(); };
+    link.showFolder = [&f](const QString& path) { f.setFolderPath(path); };
+    link.renderPage = [&f] { f.renderPage(); };
+    link.panelLeft = [&f] { return f.lastLayout().panelLeft; };
+    link.browsingControl = f.renameModeButton;
+    nameConversion_ = std::make_unique<NameConversionCommand>(state_, services_, std::move(link));
+    NameConversionCommand* nc = nameConversion_.get();
+    RenamePanel* rp = rename_.get();
+    // Before each drawing: a stopped conversion there is taken up too, and the caption's line follows.
+    f.folderOpening = [previous = f.folderOpening, nc](const QString& folder) {
+        if (previous)
+            previous(folder);
+        nc->folderOpening(folder);
+    };
+    // One undo is offered at a time: the last command's.
+    nc->converted = [rp] { rp->forgetUndo(); };
+    rp->undoOffered = [nc] { nc->forgetUndo(); };
+    rp->otherUndo = [nc] { nc->undoLastConversion(); };
+}
+
+NameConversionCommand& Application::nameConversion()
+{
+    mainWindow();
+    return *nameConversion_;
+}
+
 RenamePanel& Application::renamePanel()
 {
-    form1();
+    mainWindow();
     return *rename_;
 }
 
 FileManagerPanel& Application::fileManager()
 {
-    form1();
+    mainWindow();
     return *fileManager_;
 }
 
-Form2& Application::form2()
+Viewer& Application::viewer()
 {
-    if (!form2Exists()) {
-        Form1& f = form1();
-        Form2::MainWindowLink link{&f, &f.File1, [&f] { f.RenderPage(); }, f.Picture2[1], f.Image1Cursor,
-                                   f.Image2Cursor};
-        form2_ = new Form2(state_, services_, wizard_, std::move(link));
-        form2_->Form_Load();
+    if (!viewerExists()) {
+        MainWindow& f = mainWindow();
+        Viewer::MainWindowLink link{&f, &f.fileList, [&f] { f.renderPage(); }, f.storedPictures[1], f.pictureCursor,
+                                   f.dragCursor, picture::firstLookFrom(services_.decoder, f.pipeline().caches().store)};
+        viewer_ = new Viewer(state_, services_, wizard_, std::move(link));
+        viewer_->load();
     }
-    return *form2_;
+    return *viewer_;
 }
 
-bool Application::form2Exists() const
+bool Application::viewerExists() const
 {
     // A viewer that has been closed is destroyed at the next turn of the event loop.
-    return form2_ && !form2_->isUnloaded();
+    return viewer_ && !viewer_->isUnloaded();
 }
 
-Form4& Application::form4()
+LayoutWizard& Application::layoutWizard()
 {
-    if (!form4Exists()) {
-        Form1& f = form1();
-        form4_ = new Form4(state_, services_, wizard_, Form4::MainWindowLink{&f, [&f] { f.RenderPage(); }});
+    if (!layoutWizardExists()) {
+        MainWindow& f = mainWindow();
+        layoutWizard_ = new LayoutWizard(state_, services_, wizard_, LayoutWizard::MainWindowLink{&f, [&f] { f.renderPage(); }});
         if (!albumPrint_)
-            albumPrint_ = std::make_unique<catalogue::AlbumPrint>(services_, f.Picture2[0]);
-        form4_->albumPrint = [this] {
-            albumPrint_->Command7_Click(form4_, wizard_.entries(), state_.CurrentFolder);
+            albumPrint_ = std::make_unique<catalogue::AlbumPrint>(services_, f.storedPictures[0]);
+        layoutWizard_->albumPrint = [this] {
+            albumPrint_->printAlbum(layoutWizard_, wizard_.entries(), state_.currentFolder);
         };
-        form4_->Form_Load();
+        layoutWizard_->load();
     }
-    return *form4_;
+    return *layoutWizard_;
 }
 
-bool Application::form4Exists() const
+bool Application::layoutWizardExists() const
 {
     // A wizard that has been closed is destroyed at the next turn of the event loop.
-    return form4_ && !form4_->isUnloaded();
+    return layoutWizard_ && !layoutWizard_->isUnloaded();
 }
 
-void Application::showForm2()
+void Application::showViewer()
 {
-    Form2& v = form2();
+    Viewer& v = viewer();
     v.show();
     v.raise();
     v.activateWindow();
 }
 
-Form3& Application::form3()
+Slideshow& Application::slideshow()
 {
-    if (!form3Exists()) {
-        Form1& f = form1();
-        form3_ = new Form3(state_, services_, Form3::MainWindowLink{&f.File1, f.Picture2[1], f.Image1Cursor});
-        form3_->Form_Load();
+    if (!slideshowExists()) {
+        MainWindow& f = mainWindow();
+        slideshow_ = new Slideshow(state_, services_, Slideshow::MainWindowLink{&f.fileList, f.storedPictures[1], f.pictureCursor,
+                                                                            picture::firstLookFrom(services_.decoder, f.pipeline().caches().store)});
+        slideshow_->load();
     }
-    return *form3_;
+    return *slideshow_;
 }
 
-bool Application::form3Exists() const
+bool Application::slideshowExists() const
 {
-    return form3_ && !form3_->isUnloaded();
+    return slideshow_ && !slideshow_->isUnloaded();
 }
 
-void Application::showForm3()
+void Application::showSlideshow()
 {
-    Form3& s = form3();
+    Slideshow& s = slideshow();
     s.show();
     s.raise();
     s.activateWindow();
 }
 
-void Application::StartUp()
+void Application::startUp()
 {
     // Switch the display to 24 bits per pixel at the same resolution when it runs at
     // another depth; remember what to restore.
-    state_.DisplayModeChanged = false;
+    state_.displayModeChanged = false;
     if (services_.display) {
-        state_.SavedDisplayMode = services_.display->current();
-        if (state_.SavedDisplayMode.bitsPerPixel != 24) {
+        state_.savedDisplayMode = services_.display->current();
+        if (state_.savedDisplayMode.bitsPerPixel != 24) {
             for (int n = 0;; ++n) {
                 const std::optional<platform::DisplayMode> mode = services_.display->mode(n);
                 if (!mode)
                     break;
-                if (mode->width == state_.SavedDisplayMode.width
-                    && mode->height == state_.SavedDisplayMode.height && mode->bitsPerPixel == 24) {
+                if (mode->width == state_.savedDisplayMode.width
+                    && mode->height == state_.savedDisplayMode.height && mode->bitsPerPixel == 24) {
                     const std::optional<platform::DisplayMode> again = services_.display->mode(n);
-                    state_.DisplayModeChanged = true;
+                    state_.displayModeChanged = true;
                     services_.display->changeDynamic(again.value_or(*mode));
                     break;
                 }
@@ -258,24 +303,24 @@ void Application::StartUp()
     // Every run starts on page 1, but for a picture named on the command line: its page is the
     // first one drawn, so that no other page is decoded for nothing (its own steps below then
     // mark it, drawing the page again from the cells just made).
-    state_.CurrentPage = 1;
+    state_.currentPage = 1;
     if (!startFileName_.isEmpty()) {
         FileList pictures;
         pictures.setPath(startFolder_);
         pictures.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
         pictures.refresh();
         if (const std::optional<int> position = openfile::positionOf(pictures.names(), startFileName_))
-            state_.CurrentPage = openfile::pageOf(*position);
+            state_.currentPage = openfile::pageOf(*position);
     }
-    state_.ResizeCount = 0;
+    state_.resizeCount = 0;
     // The first use of the main window creates, lays out and shows it.
-    form1();
+    mainWindow();
     wizard_.clear();
     // Browsing mode, neither file manager nor rename.
-    state_.FileManagerModeActive = false;
-    state_.RenameModeActive = false;
+    state_.fileManagerModeActive = false;
+    state_.renameModeActive = false;
     // Keep the window within the screen.
-    Form1& f = form1();
+    MainWindow& f = mainWindow();
     const QSize screen = f.screenSize();
     const QRect frame = f.frameGeometry();
     const int frameExtraW = frame.width() - f.width();
@@ -300,7 +345,7 @@ void Application::endProgram()
 
 int Application::exec()
 {
-    StartUp();
+    startUp();
     // Ended during start-up: no loop has run yet, so the exit above could not reach one.
     if (ended_)
         return 0;

@@ -1,7 +1,8 @@
 // Browsing in the main window: the drive and folder lists, the file-type filter, paging,
 // drawing a page of thumbnails, and the mouse on the thumbnails.
 
-#include "Form1.h"
+#include "MainWindow.h"
+#include "Texts.h"
 
 #include "browse/Availability.h"
 #include "browse/PageDrawing.h"
@@ -64,78 +65,77 @@ QString nearestReadable(QString path)
 
 } // namespace
 
-void Form1::connectBrowsing()
+void MainWindow::connectBrowsing()
 {
-    connect(Command1, &QAbstractButton::clicked, this, &Form1::Command1_Click);
-    connect(Command2, &QAbstractButton::clicked, this, &Form1::Command2_Click);
-    connect(Command4, &QAbstractButton::clicked, this, &Form1::Command4_Click);
-    connect(Command40, &QAbstractButton::clicked, this, &Form1::Command40_Click);
-    connect(Command3, &QAbstractButton::clicked, this, [this] { if (showSlideshow) showSlideshow(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { List1_DblClick(List1->row(item)); });
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setDir1Path(item->data(Qt::UserRole).toString());
+    connect(nextPageButton, &QAbstractButton::clicked, this, &MainWindow::showNextPage);
+    connect(previousPageButton, &QAbstractButton::clicked, this, &MainWindow::showPreviousPage);
+    connect(reloadButton, &QAbstractButton::clicked, this, &MainWindow::reload);
+    connect(stopDrawingButton, &QAbstractButton::clicked, this, &MainWindow::stopDrawing);
+    connect(slideshowButton, &QAbstractButton::clicked, this, [this] { if (showSlideshow) showSlideshow(); });
+    connect(pageList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { showChosenPage(pageList->row(item)); });
+    connect(folderList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        setFolderPath(item->data(Qt::UserRole).toString());
     });
-    connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+    connect(driveList, &QComboBox::activated, this, [this](int) { driveChanged(); });
     for (int i = 0; i < 4; ++i)
-        connect(Op[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Op_Click(i); });
+        connect(fileTypeOptions[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseFileType(i); });
     for (int i = 0; i < 20; ++i) {
-        PictureBox* cell = Pic[std::size_t(i)];
+        PictureBox* cell = thumbnailCells[std::size_t(i)];
         connect(cell, &PictureBox::mouseDown, this,
-                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { Pic_MouseDown(i, b); });
+                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { cellMouseDown(i, b); });
         connect(cell, &PictureBox::mouseUp, this,
                 [this, i, cell](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) {
-                    Pic_MouseUp(i, b, cell->mapToGlobal(pos));
+                    cellMouseUp(i, b, cell->mapToGlobal(pos));
                 });
-        connect(cell, &PictureBox::dblClick, this, [this, i] { Pic_DblClick(i); });
+        connect(cell, &PictureBox::dblClick, this, [this, i] { cellDoubleClick(i); });
     }
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    Picture4->installEventFilter(this);
+    connect(menuBlinkTimer, &QTimer::timeout, this, &MainWindow::blinkMenuButton);
+    pageArea->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------
 // Drives and folders
 
-void Form1::refreshDrives()
+void MainWindow::refreshDrives()
 {
-    const QString current = Drive1->currentData().toString();
-    Drive1->blockSignals(true);
-    Drive1->clear();
+    const QString current = driveList->currentData().toString();
+    driveList->blockSignals(true);
+    driveList->clear();
     std::vector<platform::Drive> list;
     if (services_.drives)
         list = services_.drives->drives();
     if (list.empty())
         list.push_back({QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed});
     for (const platform::Drive& d : list)
-        Drive1->addItem(d.label, d.rootPath);
-    const int keep = Drive1->findData(current.isEmpty() ? driveOf(dir1Path_) : current);
-    Drive1->setCurrentIndex(keep >= 0 ? keep : 0);
-    Drive1->blockSignals(false);
+        driveList->addItem(d.label, d.rootPath);
+    const int keep = driveList->findData(current.isEmpty() ? driveOf(folderPath_) : current);
+    driveList->setCurrentIndex(keep >= 0 ? keep : 0);
+    driveList->blockSignals(false);
 }
 
-void Form1::drivesChanged()
+void MainWindow::drivesChanged()
 {
-    const QString shown = Drive1->currentData().toString();
+    const QString shown = driveList->currentData().toString();
     refreshDrives();
-    if (shown.isEmpty() || Drive1->findData(shown) >= 0)
+    if (shown.isEmpty() || driveList->findData(shown) >= 0)
         return;
     // The drive being browsed has gone: as when a chosen drive is not ready, the message and
     // the drive of the last layout pass (or the first one left).
-    services_.dialogs->message(this, platform::errorMessage(QStringLiteral("デバイスの用意が出来ていません！"),
-                                                            QStringLiteral("エラー")));
-    const QString back = Drive1->findData(SavedDrive) >= 0 && SavedDrive != shown ? SavedDrive
-                                                                                 : Drive1->itemData(0).toString();
-    Drive1->blockSignals(true);
-    Drive1->setCurrentIndex(Drive1->findData(back));
-    Drive1->blockSignals(false);
-    Drive1_Change();
+    services_.dialogs->message(this, platform::errorMessage(texts::deviceNotReadyText(), texts::errorTitle()));
+    const QString back = driveList->findData(savedDrive) >= 0 && savedDrive != shown ? savedDrive
+                                                                                 : driveList->itemData(0).toString();
+    driveList->blockSignals(true);
+    driveList->setCurrentIndex(driveList->findData(back));
+    driveList->blockSignals(false);
+    driveChanged();
 }
 
-QString Form1::driveOf(const QString& path) const
+QString MainWindow::driveOf(const QString& path) const
 {
     QString best = QStringLiteral("/");
-    for (int i = 0; i < Drive1->count(); ++i) {
-        const QString root = Drive1->itemData(i).toString();
+    for (int i = 0; i < driveList->count(); ++i) {
+        const QString root = driveList->itemData(i).toString();
         const bool inside = path == root
             || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
         if (inside && root.size() > best.size())
@@ -144,24 +144,24 @@ QString Form1::driveOf(const QString& path) const
     return best;
 }
 
-void Form1::setDrive1(const QString& rootPath)
+void MainWindow::setDrive(const QString& rootPath)
 {
-    const int index = Drive1->findData(rootPath);
+    const int index = driveList->findData(rootPath);
     if (index < 0)
         return;
-    Drive1->setCurrentIndex(index);
-    Drive1_Change();
+    driveList->setCurrentIndex(index);
+    driveChanged();
 }
 
-void Form1::refreshDir1()
+void MainWindow::refreshFolderList()
 {
-    Dir1->clear();
-    const QStyle* style = Dir1->style();
+    folderList->clear();
+    const QStyle* style = folderList->style();
     const QIcon open = style->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style->standardIcon(QStyle::SP_DirIcon);
     // The chain from the root to the current folder, then its sub-folders.
     QStringList chain;
-    for (QString f = dir1Path_; !f.isEmpty(); f = parentOf(f))
+    for (QString f = folderPath_; !f.isEmpty(); f = parentOf(f))
         chain.prepend(f);
     int depth = 0;
     for (const QString& f : chain) {
@@ -169,372 +169,370 @@ void Form1::refreshDir1()
             open, QString(depth, QLatin1Char(' '))
                       + (f == QLatin1String("/") ? f : platform::displayText(page::ownName(f))));
         item->setData(Qt::UserRole, f);
-        Dir1->addItem(item);
+        folderList->addItem(item);
         ++depth;
     }
-    Dir1->setCurrentRow(Dir1->count() - 1);
+    folderList->setCurrentRow(folderList->count() - 1);
     FolderList subs;
-    subs.setPath(dir1Path_);
+    subs.setPath(folderPath_);
     subs.refresh();
     for (int i = 0; i < subs.listCount(); ++i) {
         auto* item = new QListWidgetItem(closed, QString(depth, QLatin1Char(' '))
                                                      + platform::displayText(subs.names()[i]));
         item->setData(Qt::UserRole, subs.list(i));
-        Dir1->addItem(item);
+        folderList->addItem(item);
     }
     subfolderCount_ = subs.listCount();
 }
 
-void Form1::setDir1Path(const QString& path)
+void MainWindow::setFolderPath(const QString& path)
 {
     QString p = QDir::cleanPath(path);
-    if (p.isEmpty() || p == dir1Path_)
+    if (p.isEmpty() || p == folderPath_)
         return;
-    dir1Path_ = p;
+    folderPath_ = p;
     driveFolders_[driveOf(p)] = p;
-    const int d = Drive1->findData(driveOf(p));
-    if (d >= 0 && d != Drive1->currentIndex()) {
-        Drive1->blockSignals(true);
-        Drive1->setCurrentIndex(d);
-        Drive1->blockSignals(false);
+    const int d = driveList->findData(driveOf(p));
+    if (d >= 0 && d != driveList->currentIndex()) {
+        driveList->blockSignals(true);
+        driveList->setCurrentIndex(d);
+        driveList->blockSignals(false);
     }
     // A render reads the folder list again itself; without one the list is brought up to date here.
-    if (state_.SuppressDirChange)
-        refreshDir1();
-    Dir1_Change();
+    if (state_.suppressFolderChange)
+        refreshFolderList();
+    folderChanged();
 }
 
-void Form1::Dir1_Change()
+void MainWindow::folderChanged()
 {
-    if (state_.SuppressDirChange)
+    if (state_.suppressFolderChange)
         return;
-    File1.setPath(dir1Path_);
-    state_.CurrentPage = 1;
-    File1.setPattern(QString::fromLatin1(OpPatterns[0]));
-    if (Op[0]->isChecked()) {
-        RenderPage();
+    fileList.setPath(folderPath_);
+    state_.currentPage = 1;
+    fileList.setPattern(QString::fromLatin1(OpPatterns[0]));
+    if (fileTypeOptions[0]->isChecked()) {
+        renderPage();
     } else {
-        Op[0]->setChecked(true);
-        Op_Click(0);
+        fileTypeOptions[0]->setChecked(true);
+        chooseFileType(0);
     }
 }
 
-void Form1::Drive1_Change()
+void MainWindow::driveChanged()
 {
-    const QString root = Drive1->currentData().toString();
+    const QString root = driveList->currentData().toString();
     const bool ready = !services_.drives || services_.drives->isReady(root);
     if (!ready) {
-        services_.dialogs->message(this, platform::errorMessage(
-                                             QStringLiteral("デバイスの用意が出来ていません！"),
-                                             QStringLiteral("エラー")));
+        services_.dialogs->message(this, platform::errorMessage(texts::deviceNotReadyText(), texts::errorTitle()));
         // Back to the drive of the last layout pass, unless that is the one that failed.
-        if (SavedDrive != root && Drive1->findData(SavedDrive) >= 0)
-            setDrive1(SavedDrive);
+        if (savedDrive != root && driveList->findData(savedDrive) >= 0)
+            setDrive(savedDrive);
         else {
-            Drive1->blockSignals(true);
-            Drive1->setCurrentIndex(std::max(0, Drive1->findData(driveOf(dir1Path_))));
-            Drive1->blockSignals(false);
+            driveList->blockSignals(true);
+            driveList->setCurrentIndex(std::max(0, driveList->findData(driveOf(folderPath_))));
+            driveList->blockSignals(false);
         }
         return;
     }
     const QString folder = driveFolders_.value(root, root);
-    setDir1Path(nearestReadable(folder));
-    File1.setPath(dir1Path_);
+    setFolderPath(nearestReadable(folder));
+    fileList.setPath(folderPath_);
 }
 
-void Form1::Op_Click(int index)
+void MainWindow::chooseFileType(int index)
 {
     if (index < 0 || index > 3)
         return;
-    File1.setPattern(QString::fromLatin1(OpPatterns[index]));
-    state_.CurrentPage = 1;
-    RenderPage();
+    fileList.setPattern(QString::fromLatin1(OpPatterns[index]));
+    state_.currentPage = 1;
+    renderPage();
 }
 
-void Form1::Command1_Click()
+void MainWindow::showNextPage()
 {
-    state_.CurrentPage = std::min(state_.CurrentPage + 1, state_.PageCount);
-    RenderPage();
+    state_.currentPage = std::min(state_.currentPage + 1, state_.pageCount);
+    renderPage();
 }
 
-void Form1::Command2_Click()
+void MainWindow::showPreviousPage()
 {
-    state_.CurrentPage = std::max(state_.CurrentPage - 1, 1);
-    RenderPage();
+    state_.currentPage = std::max(state_.currentPage - 1, 1);
+    renderPage();
 }
 
-void Form1::Command4_Click()
+void MainWindow::reload()
 {
     // Reload reads the folder from the disk, whatever its times say (a network share's clock
     // may disagree with this machine's).
-    File1.forget();
-    RenderPage();
+    fileList.forget();
+    renderPage();
 }
 
-void Form1::Command40_Click()
+void MainWindow::stopDrawing()
 {
     drawing_->stop();
 }
 
-void Form1::List1_DblClick(int row)
+void MainWindow::showChosenPage(int row)
 {
     if (row < 0)
         return;
-    state_.CurrentPage = row + 1;
-    RenderPage();
+    state_.currentPage = row + 1;
+    renderPage();
 }
 
 // ---------------------------------------------------------------------------------------
 // The page
 
-QWidget* Form1::controlByName(const QString& name) const
+QWidget* MainWindow::controlByName(const QString& name) const
 {
     return controls_.value(name);
 }
 
-bool Form1::rendering() const
+bool MainWindow::rendering() const
 {
     return drawing_->rendering();
 }
 
-void Form1::drawProgress(int slot, int lastSlot)
+void MainWindow::drawProgress(int slot, int lastSlot)
 {
     const int percent = int(std::trunc((slot + 1) * (100.0 / (lastSlot + 1))));
-    QImage& strip = Picture5->image();
+    QImage& strip = drawingProgress->image();
     const int x = int(std::trunc(strip.width() * percent * 0.01)) - 5;
     QPainter p(&strip);
     // The box from (-5, 5) to (x, 10).
     p.fillRect(QRect(QPoint(-5, 5), QPoint(x, 10)), QColor(255, 255, 0));
     p.end();
-    Picture5->refresh();
+    drawingProgress->refresh();
 }
 
-void Form1::RenderPage()
+void MainWindow::renderPage()
 {
     if (folderOpening)
-        folderOpening(File1.path());
+        folderOpening(fileList.path());
     const browse::PageDrawing::Render render(*drawing_);
 
     // Stop the album-index button's blinking.
-    Timer1->stop();
-    Command43->setFaceImage(Picture9[2]);
+    menuBlinkTimer->stop();
+    menuFolderButton->setFaceImage(menuButtonFaces[2]);
     // An empty progress strip.
-    Picture5->cls();
+    drawingProgress->cls();
     // Read the folder again; a folder that has gone opens its nearest remaining parent.
-    if (!platform::isDirectory(File1.path())) {
-        const QString up = nearestReadable(File1.path());
-        File1.setPath(up);
-        dir1Path_ = up;
+    if (!platform::isDirectory(fileList.path())) {
+        const QString up = nearestReadable(fileList.path());
+        fileList.setPath(up);
+        folderPath_ = up;
     }
-    File1.refresh();
-    refreshDir1();
+    fileList.refresh();
+    refreshFolderList();
     // The arrow with hourglass: the user can still stop the render, scroll and resize.
     OverridePointer busy(Qt::BusyCursor);
     // Nothing but the stop button starts other work while the page is drawn.
-    for (PictureBox* cell : Pic)
+    for (PictureBox* cell : thumbnailCells)
         cell->setEnabled(false);
     for (const QString& name : availability::decidedControls())
         if (QWidget* w = controlByName(name))
             w->setEnabled(false);
-    Command40->setEnabled(true);
-    Label6->setText(QStringLiteral(" "));
+    stopDrawingButton->setEnabled(true);
+    folderTitle->setText(QStringLiteral(" "));
     // The page model and the page lists.
-    const int n = File1.listCount();
-    const page::Model model = page::compute(n, state_.CurrentPage);
-    state_.PageCount = model.pageCount;
-    state_.CurrentPage = model.currentPage;
+    const int n = fileList.listCount();
+    const page::Model model = page::compute(n, state_.currentPage);
+    state_.pageCount = model.pageCount;
+    state_.currentPage = model.currentPage;
     const QStringList items = page::pageListItems(model.pageCount);
-    List1->clear();
-    List1->addItems(items);
+    pageList->clear();
+    pageList->addItems(items);
     if (pageListsChanged)
         pageListsChanged(items);
     drawing_->clearSlots();
     // The count and page caption.
-    Label2->setText(page::countCaption(n, state_.CurrentPage, state_.PageCount));
+    pageInfoLabel->setText(page::countCaption(n, state_.currentPage, state_.pageCount));
     // A folder reads with a trailing separator only at the root while drawing.
-    state_.CurrentFolder = File1.path();
-    Label6->setText(platform::displayText(state_.CurrentFolder));
+    state_.currentFolder = fileList.path();
+    folderTitle->setText(platform::displayText(state_.currentFolder));
     // Decode ahead on the workers; draw each slot as its picture arrives.
     browse::PageDrawing::Request request;
-    request.folder = state_.CurrentFolder;
+    request.folder = state_.currentFolder;
     for (int slot = 0; slot <= model.lastSlot; ++slot)
-        request.names << File1.list(page::fileIndex(state_.CurrentPage, slot));
+        request.names << fileList.list(page::fileIndex(state_.currentPage, slot));
     // The next page is decoded ahead once this one is drawn.
-    if (state_.CurrentPage < model.pageCount)
-        for (int slot = 0; slot < 20 && page::fileIndex(state_.CurrentPage + 1, slot) < n; ++slot)
-            request.nextNames << File1.list(page::fileIndex(state_.CurrentPage + 1, slot));
+    if (state_.currentPage < model.pageCount)
+        for (int slot = 0; slot < 20 && page::fileIndex(state_.currentPage + 1, slot) < n; ++slot)
+            request.nextNames << fileList.list(page::fileIndex(state_.currentPage + 1, slot));
     request.rule = browse::DecoderRule::Browsing;
-    request.placeholder = Picture2[1];
+    request.placeholder = storedPictures[1];
     request.slotDrawn = [this, &model](int slot) {
         drawProgress(slot, model.lastSlot);
-        Pic[std::size_t(slot)]->setCursor(Image1Cursor);
+        thumbnailCells[std::size_t(slot)]->setCursor(pictureCursor);
     };
     if (drawing_->drawSlots(render, request) == browse::PageDrawing::End::Superseded)
         return;  // a newer render has finished the page
     // The strip empties and the cells take the mouse again.
-    Picture5->cls();
-    for (PictureBox* cell : Pic)
+    drawingProgress->cls();
+    for (PictureBox* cell : thumbnailCells)
         cell->setEnabled(true);
     // Which commands this folder allows: paging, pictures, the drive's kind, sub-folders.
     availability::Inputs in;
     in.fileCount = n;
-    in.currentPage = state_.CurrentPage;
-    in.pageCount = state_.PageCount;
-    in.wizardCount = List2->count();
-    in.driveKind = services_.drives ? services_.drives->kindOf(state_.CurrentFolder)
+    in.currentPage = state_.currentPage;
+    in.pageCount = state_.pageCount;
+    in.wizardCount = wizardEntryList->count();
+    in.driveKind = services_.drives ? services_.drives->kindOf(state_.currentFolder)
                                     : platform::DriveKind::Fixed;
     in.subfolderCount = subfolderCount_;
-    state_.SubfolderCount = subfolderCount_;
+    state_.subfolderCount = subfolderCount_;
     // The parent's sub-folders, for the sibling buttons and the album-index folder.
-    const QString parent = parentOf(state_.CurrentFolder);
-    List11->clear();
+    const QString parent = parentOf(state_.currentFolder);
+    siblingList->clear();
     if (!parent.isEmpty()) {
-        Dir2.setPath(parent);
-        Dir2.refresh();
-        for (int i = 0; i < Dir2.listCount(); ++i)
-            List11->addItem(Dir2.list(i));
+        siblingFolders.setPath(parent);
+        siblingFolders.refresh();
+        for (int i = 0; i < siblingFolders.listCount(); ++i)
+            siblingList->addItem(siblingFolders.list(i));
     }
-    for (int i = 0; i < List11->count(); ++i)
-        in.siblings << List11->item(i)->text();
+    for (int i = 0; i < siblingList->count(); ++i)
+        in.siblings << siblingList->item(i)->text();
     // Between renders the folder has no trailing separator, the root aside.
-    if (state_.CurrentFolder.size() > 1 && state_.CurrentFolder.endsWith(QLatin1Char('/')))
-        state_.CurrentFolder.chop(1);
-    in.currentFolder = state_.CurrentFolder;
+    if (state_.currentFolder.size() > 1 && state_.currentFolder.endsWith(QLatin1Char('/')))
+        state_.currentFolder.chop(1);
+    in.currentFolder = state_.currentFolder;
     // The sibling buttons, the album-index button and what the other commands may do.
     const availability::Result result = availability::compute(in);
     for (const QString& name : availability::decidedControls())
         if (QWidget* w = controlByName(name))
             w->setEnabled(result.enabled.contains(name));
     if (result.siblingIndexSet)
-        state_.SiblingIndex = result.siblingIndex;
+        state_.siblingIndex = result.siblingIndex;
     if (result.menuFolderIndexSet)
-        state_.MenuFolderIndex = result.menuFolderIndex;
+        state_.menuFolderIndex = result.menuFolderIndex;
     busy.restore();
-    state_.SuppressDirChange = false;
+    state_.suppressFolderChange = false;
 }
 
 // ---------------------------------------------------------------------------------------
 // The mouse on the thumbnails
 
-bool Form1::slotIsValid(int index) const
+bool MainWindow::slotIsValid(int index) const
 {
     if (index < 0 || index >= 20)
         return false;
-    return state_.PageFileSizes[std::size_t(index)] != 0.0f
-        && index < File1.listCount() - 20 * (state_.CurrentPage - 1);
+    return state_.pageFileSizes[std::size_t(index)] != 0.0f
+        && index < fileList.listCount() - 20 * (state_.currentPage - 1);
 }
 
-void Form1::Pic_MouseDown(int index, Qt::MouseButton)
+void MainWindow::cellMouseDown(int index, Qt::MouseButton)
 {
-    if (state_.FileManagerModeActive || state_.RenameModeActive)
+    if (state_.fileManagerModeActive || state_.renameModeActive)
         return;
     if (!slotIsValid(index))
         return;
-    state_.CurrentFileName = state_.PageFileNames[std::size_t(index)];
-    const page::Model model = page::compute(File1.listCount(), state_.CurrentPage);
+    state_.currentFileName = state_.pageFileNames[std::size_t(index)];
+    const page::Model model = page::compute(fileList.listCount(), state_.currentPage);
     for (int k = 0; k <= model.lastSlot && k < 20; ++k)
         drawing_->setCaptionBackground(k, k == index ? QColor(255, 255, 0) : QColor(255, 255, 255));
-    if (page::ownName(state_.CurrentFolder).compare(QLatin1String("menu"), Qt::CaseInsensitive) == 0) {
-        state_.MenuBlinkPhase = true;
-        Timer1->start();
+    if (page::ownName(state_.currentFolder).compare(QLatin1String("menu"), Qt::CaseInsensitive) == 0) {
+        state_.menuBlinkPhase = true;
+        menuBlinkTimer->start();
     }
 }
 
-void Form1::Pic_MouseUp(int index, Qt::MouseButton button, QPoint globalPos)
+void MainWindow::cellMouseUp(int index, Qt::MouseButton button, QPoint globalPos)
 {
-    if (state_.FileManagerModeActive || state_.RenameModeActive)
+    if (state_.fileManagerModeActive || state_.renameModeActive)
         return;
     if (!slotIsValid(index) || button != Qt::RightButton)
         return;
-    state_.CurrentFileName = state_.PageFileNames[std::size_t(index)];
-    m1->popup(globalPos);
+    state_.currentFileName = state_.pageFileNames[std::size_t(index)];
+    thumbnailMenu->popup(globalPos);
 }
 
-void Form1::Pic_DblClick(int index)
+void MainWindow::cellDoubleClick(int index)
 {
     OverridePointer busy(Qt::WaitCursor);
-    if (index < 0 || index >= 20 || state_.PageFileSizes[std::size_t(index)] == 0.0f)
+    if (index < 0 || index >= 20 || state_.pageFileSizes[std::size_t(index)] == 0.0f)
         return;
-    state_.CurrentFileName = state_.PageFileNames[std::size_t(index)];
+    state_.currentFileName = state_.pageFileNames[std::size_t(index)];
     if (showViewer)
         showViewer();
 }
 
-void Form1::Label1_MouseDown(int index, Qt::MouseButton button)
+void MainWindow::captionMouseDown(int index, Qt::MouseButton button)
 {
-    if (state_.PageFileNames[std::size_t(index)].isEmpty() || button != Qt::LeftButton)
+    if (state_.pageFileNames[std::size_t(index)].isEmpty() || button != Qt::LeftButton)
         return;
-    Label1[std::size_t(index)]->setText(page::sizeCaption(state_.PageFileSizes[std::size_t(index)]));
+    thumbnailCaptions[std::size_t(index)]->setText(page::sizeCaption(state_.pageFileSizes[std::size_t(index)]));
 }
 
-void Form1::Label1_MouseUp(int index)
+void MainWindow::captionMouseUp(int index)
 {
-    Label1[std::size_t(index)]->setText(platform::displayText(state_.PageFileNames[std::size_t(index)]));
+    thumbnailCaptions[std::size_t(index)]->setText(platform::displayText(state_.pageFileNames[std::size_t(index)]));
 }
 
-void Form1::Timer1_Timer()
+void MainWindow::blinkMenuButton()
 {
-    if (state_.MenuBlinkPhase) {
-        Command43->setFaceImage(Picture9[0]);
-        state_.MenuBlinkPhase = false;
+    if (state_.menuBlinkPhase) {
+        menuFolderButton->setFaceImage(menuButtonFaces[0]);
+        state_.menuBlinkPhase = false;
     } else {
-        Command43->setFaceImage(Picture9[1]);
-        state_.MenuBlinkPhase = true;
+        menuFolderButton->setFaceImage(menuButtonFaces[1]);
+        state_.menuBlinkPhase = true;
     }
 }
 
 // ---------------------------------------------------------------------------------------
 // Scrolling the page area by dragging its background
 
-void Form1::picture4_MouseDown(int y)
+void MainWindow::pageAreaMouseDown(int y)
 {
-    DragScrollActive = true;
-    DragLastY = float(y);
+    dragScrollActive = true;
+    dragLastY = float(y);
 }
 
-void Form1::picture4_MouseMove(int y)
+void MainWindow::pageAreaMouseMove(int y)
 {
-    if (!DragScrollActive)
+    if (!dragScrollActive)
         return;
-    DragCurrentY = float(y);
-    DragStep = (float(y) - DragLastY) / 2.0f;
-    DragScrollValue = float(VScroll1->value());
-    const float next = DragStep + DragScrollValue;
-    if (next >= 0.0f && next <= float(VScroll1->maximum()))
-        VScroll1->setValue(int(std::nearbyint(next)));
-    DragLastY = float(y);
+    dragCurrentY = float(y);
+    dragStep = (float(y) - dragLastY) / 2.0f;
+    dragScrollValue = float(pageScrollBar->value());
+    const float next = dragStep + dragScrollValue;
+    if (next >= 0.0f && next <= float(pageScrollBar->maximum()))
+        pageScrollBar->setValue(int(std::nearbyint(next)));
+    dragLastY = float(y);
 }
 
-void Form1::picture4_MouseUp()
+void MainWindow::pageAreaMouseUp()
 {
-    DragScrollActive = false;
+    dragScrollActive = false;
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
-    if (watched == Picture4) {
+    if (watched == pageArea) {
         // Page-area coordinates: the y within the page area, which itself moves as it scrolls.
         // A press that a caption or another control let through to the page area does not
         // start drag scrolling: only the background itself does.
         if (t == QEvent::MouseButtonPress) {
             const QPointF at = static_cast<QMouseEvent*>(event)->position();
-            if (!Picture4->childAt(at.toPoint()))
-                picture4_MouseDown(int(at.y()));
+            if (!pageArea->childAt(at.toPoint()))
+                pageAreaMouseDown(int(at.y()));
         }
         else if (t == QEvent::MouseMove)
-            picture4_MouseMove(int(static_cast<QMouseEvent*>(event)->position().y()));
+            pageAreaMouseMove(int(static_cast<QMouseEvent*>(event)->position().y()));
         else if (t == QEvent::MouseButtonRelease)
-            picture4_MouseUp();
+            pageAreaMouseUp();
         return false;
     }
     for (int i = 0; i < 20; ++i) {
-        if (watched != Label1[std::size_t(i)])
+        if (watched != thumbnailCaptions[std::size_t(i)])
             continue;
         if (t == QEvent::MouseButtonPress)
-            Label1_MouseDown(i, static_cast<QMouseEvent*>(event)->button());
+            captionMouseDown(i, static_cast<QMouseEvent*>(event)->button());
         else if (t == QEvent::MouseButtonRelease)
-            Label1_MouseUp(i);
+            captionMouseUp(i);
         return false;
     }
     return QWidget::eventFilter(watched, event);

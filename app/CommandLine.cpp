@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <QCoreApplication>
+
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
 
@@ -58,6 +60,8 @@ StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder)
 {
     StartRequest r;
     for (const QByteArray& a : args) {
+        if (a == "--")
+            break;
         if (a == "--help" || a == "-h") {
             r.kind = StartRequest::Help;
             return r;
@@ -68,11 +72,25 @@ StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder)
         }
     }
     const QByteArray* first = nullptr;
+    bool options = true;
     for (const QByteArray& a : args) {
-        if (!a.isEmpty() && !(a.startsWith('-') && a.size() > 1)) {
-            first = &a;
-            break;
+        if (options && a == "--") {
+            options = false;
+            continue;
         }
+        if (options && a.startsWith('-') && a.size() > 1) {
+            r.kind = StartRequest::UnknownOption;
+            r.given = platform::textFromPathBytes(a);
+            return r;
+        }
+        if (a.isEmpty())
+            continue;
+        if (first) {
+            r.kind = StartRequest::ExtraArgument;
+            r.given = platform::textFromPathBytes(a);
+            return r;
+        }
+        first = &a;
     }
     if (!first)
         return r;
@@ -113,63 +131,47 @@ void enterStartFolder(StartRequest& start, platform::Dialogs& dialogs)
         dialogs.message(nullptr, platform::errorMessage(notAPictureMessage(start.given), unusablePathTitle()));
 }
 
-QString helpText(bool japanese)
+QString helpText()
 {
-    if (japanese)
-        return QStringLiteral(
-            "使い方: kestrov-album [フォルダ | 画像ファイル]\n"
-            "フォルダの写真（JPEG・BMP・GIF）を20枚ずつのサムネイルで表示するフォトアルバムです。\n"
-            "\n"
-            "  フォルダ        そのフォルダを開いて起動します\n"
-            "  画像ファイル    その画像のフォルダを開き、画像のあるページを表示して名前に印を付けます\n"
-            "  （指定がなければ、起動したフォルダを開きます）\n"
-            "\n"
-            "  -h, --help      この説明を表示して終了します\n"
-            "  -V, --version   版数を表示して終了します\n");
-    return QStringLiteral(
-        "Usage: kestrov-album [FOLDER | PICTURE]\n"
-        "A photo album that shows the JPEG, BMP and GIF pictures of a folder as pages of 20 thumbnails.\n"
-        "\n"
-        "  FOLDER          start in that folder\n"
-        "  PICTURE         start in the picture's folder, on the page that holds it, its name marked\n"
-        "  (with neither, the album starts in the folder it was started from)\n"
-        "\n"
-        "  -h, --help      show this help and exit\n"
-        "  -V, --version   show the version and exit\n");
+    return QCoreApplication::translate("CommandLine",
+                                       "使い方: kestrov-album [フォルダ | 画像ファイル]\n"
+                                       "フォルダの写真（JPEG・BMP・GIF）を20枚ずつのサムネイルで表示するフォトアルバムです。\n"
+                                       "\n"
+                                       "  フォルダ        そのフォルダを開いて起動します\n"
+                                       "  画像ファイル    その画像のフォルダを開き、画像のあるページを表示して名前に印を付けます\n"
+                                       "  （指定がなければ、起動したフォルダを開きます）\n"
+                                       "\n"
+                                       "  -h, --help      この説明を表示して終了します\n"
+                                       "  -V, --version   版数を表示して終了します\n");
 }
 
-QString versionText(bool japanese)
+QString versionText() { return QCoreApplication::translate("CommandLine", "Kestrovフォトアルバム Ver.2.26\n"); }
+
+QString usageErrorText(const StartRequest& wrong)
 {
-    if (japanese)
-        return QStringLiteral("Kestrovフォトアルバム Ver.2.26\n");
-    return QStringLiteral("Kestrov Photo Album 2.26\n");
+    const QString given = platform::displayText(wrong.given);
+    return wrong.kind == StartRequest::UnknownOption
+        ? QCoreApplication::translate("CommandLine", "kestrov-album: 不明なオプションです: %1\n"
+                                                     "使い方は「kestrov-album --help」で表示できます。\n").arg(given)
+        : QCoreApplication::translate("CommandLine", "kestrov-album: 指定できるフォルダまたは画像ファイルは一つだけです: %1\n"
+                                                     "使い方は「kestrov-album --help」で表示できます。\n").arg(given);
 }
 
 QString unusablePathMessage(const QString& given)
 {
-    return QStringLiteral("指定されたフォルダまたはファイルが見つからないか、読み込めません。\n%1\n\n"
-                          "起動したフォルダを開きます。")
+    return QCoreApplication::translate("CommandLine", "指定されたフォルダまたはファイルが見つからないか、読み込めません。\n%1\n\n"
+                                                      "起動したフォルダを開きます。")
         .arg(platform::displayText(given));
 }
 
-QString unusablePathTitle() { return QStringLiteral("Kestrovフォトアルバム"); }
+QString unusablePathTitle() { return QCoreApplication::translate("CommandLine", "Kestrovフォトアルバム"); }
 
 QString notAPictureMessage(const QString& given)
 {
-    return QStringLiteral("指定されたファイルはアルバムに表示されません。\n"
-                          "表示されるのは拡張子が jpg・bmp・gif の画像ファイルです。\n%1\n\n"
-                          "そのファイルのあるフォルダを開きます。")
+    return QCoreApplication::translate("CommandLine", "指定されたファイルはアルバムに表示されません。\n"
+                                                      "表示されるのは拡張子が jpg・bmp・gif の画像ファイルです。\n%1\n\n"
+                                                      "そのファイルのあるフォルダを開きます。")
         .arg(platform::displayText(given));
-}
-
-bool japaneseLocale()
-{
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return QByteArray(value).startsWith("ja");
-    }
-    return false;
 }
 
 } // namespace cmdline

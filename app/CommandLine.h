@@ -22,34 +22,37 @@ struct StartRequest {
         Unusable,        // the path does not exist or cannot be read: say so, start as CurrentFolder
         Help,
         Version,
+        UnknownOption,   // an option the album does not know: said on standard error, exit status 2
+        ExtraArgument,   // a second path: likewise
     };
     Kind kind = CurrentFolder;
     // Byte-preserving path texts (see platform/PathText.h); `folder` has no trailing "/" except "/".
     QString folder;
     QString fileName;
-    // The argument as given, for the message of an unusable path.
+    // The argument as given, for the message of an unusable path or a wrong usage.
     QString given;
 };
 
 // `args` are the arguments after the program's name. Relative paths are resolved against
-// `workingFolder` (a byte-preserving path text). Only the first path counts; further ones are
-// ignored.
+// `workingFolder` (a byte-preserving path text). One path at most; after "--" every argument is a
+// path, even one that starts with "-". The toolkit's own options (-platform, -style, …) are to be
+// taken out before (QApplication does).
 StartRequest parse(const QList<QByteArray>& args, const QString& workingFolder);
 
 // Makes the asked-for folder the process's current folder, where the album starts. A path that
 // cannot be used (or entered) is told in a message, and the album starts where it was started.
 void enterStartFolder(StartRequest& start, platform::Dialogs& dialogs);
 
-// Texts of --help and --version, in Japanese when `japanese`, else in English.
-QString helpText(bool japanese);
-QString versionText(bool japanese);
+// Texts of --help and --version, in the interface's language.
+QString helpText();
+QString versionText();
+// What standard error says of an UnknownOption or ExtraArgument request.
+QString usageErrorText(const StartRequest& wrong);
+constexpr int UsageErrorStatus = 2;
 // The message shown before the main window opens when the path cannot be used.
 QString unusablePathMessage(const QString& given);
 QString unusablePathTitle();
 // The message shown before the main window opens when the file is not one the album lists.
 QString notAPictureMessage(const QString& given);
-
-// Whether the user's locale (LC_ALL, LC_MESSAGES, LANG, in that order of precedence) is Japanese.
-bool japaneseLocale();
 
 } // namespace cmdline

@@ -8,15 +8,15 @@ namespace layout {
 const std::vector<SideControl>& sideColumn()
 {
     static const std::vector<SideControl> table = {
-        {"Command39", 0, 64, 20},   {"Command5", 0, 64, 20},    {"Drive1", 24, 57, 20},
-        {"Command10", 24, 64, 18},  {"Dir1", 45, 129, 48},      {"Command41", 95, 33, 16},
-        {"Command43", 95, 53, 16},  {"Command42", 95, 33, 16},  {"Frame1", 115, 129, 36},
-        {"Picture5", 158, 129, 9},  {"Label2", 168, 129, 15},   {"Command2", 184, 50, 25},
-        {"Command1", 184, 50, 25},  {"Command40", 184, 30, 25}, {"List1", 208, 129, 40},
-        {"Command3", 253, 129, 18}, {"Command8", 275, 129, 18}, {"Command9", 293, 129, 18},
-        {"Label3", 313, 121, 17},   {"Command6", 328, 129, 17}, {"Frame3", 352, 129, 47},
-        {"Command16", 405, 129, 18}, {"Command11", 425, 129, 18}, {"Command4", 445, 129, 18},
-        {"Command7", 465, 105, 25}, {"Command44", 465, 25, 25},
+        {"openFolderButton", 0, 64, 20},   {"openFileButton", 0, 64, 20},    {"driveList", 24, 57, 20},
+        {"albumIndexButton", 24, 64, 18},  {"folderList", 45, 129, 48},      {"previousSiblingButton", 95, 33, 16},
+        {"menuFolderButton", 95, 53, 16},  {"nextSiblingButton", 95, 33, 16},  {"folderManagerFrame", 115, 129, 36},
+        {"drawingProgress", 158, 129, 9},  {"pageInfoLabel", 168, 129, 15},   {"previousPageButton", 184, 50, 25},
+        {"nextPageButton", 184, 50, 25},  {"stopDrawingButton", 184, 30, 25}, {"pageList", 208, 129, 40},
+        {"slideshowButton", 253, 129, 18}, {"catalogueButton", 275, 129, 18}, {"wizardButton", 293, 129, 18},
+        {"wizardCountLabel", 313, 121, 17},   {"printerSettingsButton", 328, 129, 17}, {"fileTypeFrame", 352, 129, 47},
+        {"fileManagerButton", 405, 129, 18}, {"renameModeButton", 425, 129, 18}, {"reloadButton", 445, 129, 18},
+        {"webButton", 465, 105, 25}, {"supportButton", 465, 25, 25},
     };
     return table;
 }
@@ -26,17 +26,17 @@ int sideLeft(const QString& name, int L)
     constexpr int list1Width = 129;
     constexpr int command42Width = 33;
     constexpr int command7Width = 105;
-    if (name == QLatin1String("Command5") || name == QLatin1String("Command10"))
+    if (name == QLatin1String("openFileButton") || name == QLatin1String("albumIndexButton"))
         return L + 65;
-    if (name == QLatin1String("Command43"))
+    if (name == QLatin1String("menuFolderButton"))
         return L + 38;
-    if (name == QLatin1String("Command42"))
+    if (name == QLatin1String("nextSiblingButton"))
         return L + list1Width - command42Width;
-    if (name == QLatin1String("Command1"))
+    if (name == QLatin1String("nextPageButton"))
         return L + 50;
-    if (name == QLatin1String("Command40"))
+    if (name == QLatin1String("stopDrawingButton"))
         return L + 100;
-    if (name == QLatin1String("Command44"))
+    if (name == QLatin1String("supportButton"))
         return L + command7Width;
     return L;
 }

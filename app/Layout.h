@@ -13,7 +13,7 @@ namespace layout {
 // designed size, where a thumbnail still shows what it is.
 inline constexpr int MinimumClientWidth = 480;
 inline constexpr int MinimumClientHeight = 240;
-inline constexpr int ScrollBarWidth = 17;      // designed width of VScroll1
+inline constexpr int ScrollBarWidth = 17;      // designed width of pageScrollBar
 inline constexpr int ScrollSmallStep = 20;
 inline constexpr int PageAreaMinHeight = 500;
 inline constexpr int SideColumnOffset = 140;   // L = page-area width - 140
@@ -34,18 +34,18 @@ const std::vector<SideControl>& sideColumn();
 int sideLeft(const QString& name, int L);
 
 struct Result {
-    int S = 0;                     // ThumbCellSize
+    int S = 0;                     // thumbCellSize
     int pageAreaWidth = 0;         // after step 5: client width - scroll bar width
     int pageAreaHeight = 0;
     QRect pageArea;
     QRect scrollBar;
     bool scrollBarVisible = false;
     int scrollMaximum = 0;
-    int L = 0;                     // left edge of List1
+    int L = 0;                     // left edge of pageList
     std::array<QRect, 20> cells{};
     std::array<QRect, 20> captions{};
     QRect label6;
-    int panelLeft = 0;             // Frame2 / Frame4 when their mode is active
+    int panelLeft = 0;             // fileManagerFrame / renameFrame when their mode is active
 };
 
 // Rounds like the platform's integer conversion: to nearest, ties to even.

@@ -1,6 +1,6 @@
 #include "Navigation.h"
 
-#include "Form1.h"
+#include "MainWindow.h"
 #include "state/FolderPicker.h"
 #include "Texts.h"
 #include "browse/AlbumIndex.h"
@@ -29,15 +29,15 @@ const QString AllPictures = QStringLiteral("*.jpg;*.bmp;*.gif");
 
 } // namespace
 
-Navigation::Navigation(Form1& form, SharedState& state, const platform::Services& services)
-    : QObject(&form), form_(form), state_(state), services_(services)
+Navigation::Navigation(MainWindow& window, SharedState& state, const platform::Services& services)
+    : QObject(&window), window_(window), state_(state), services_(services)
 {
-    connect(form_.Command39, &QAbstractButton::clicked, this, &Navigation::Command39_Click);
-    connect(form_.Command41, &QAbstractButton::clicked, this, &Navigation::Command41_Click);
-    connect(form_.Command42, &QAbstractButton::clicked, this, &Navigation::Command42_Click);
-    connect(form_.Command5, &QAbstractButton::clicked, this, &Navigation::Command5_Click);
-    connect(form_.Command10, &QAbstractButton::clicked, this, &Navigation::Command10_Click);
-    connect(form_.Command43, &QAbstractButton::clicked, this, &Navigation::Command43_Click);
+    connect(window_.openFolderButton, &QAbstractButton::clicked, this, &Navigation::openFolder);
+    connect(window_.previousSiblingButton, &QAbstractButton::clicked, this, &Navigation::openPreviousSibling);
+    connect(window_.nextSiblingButton, &QAbstractButton::clicked, this, &Navigation::openNextSibling);
+    connect(window_.openFileButton, &QAbstractButton::clicked, this, &Navigation::openFile);
+    connect(window_.albumIndexButton, &QAbstractButton::clicked, this, &Navigation::buildAlbumIndex);
+    connect(window_.menuFolderButton, &QAbstractButton::clicked, this, &Navigation::followMenuButton);
     qApp->installEventFilter(this);
 }
 
@@ -52,18 +52,18 @@ bool Navigation::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Keys of the main window only, whichever of its controls has the focus; a message box or
     // another window is a window of its own.
-    if (static_cast<QWidget*>(watched)->window() != &form_)
+    if (static_cast<QWidget*>(watched)->window() != &window_)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F12)
         return false;
     // A held key repeats its press; the command runs once.
     if (!key->isAutoRepeat())
-        Form_KeyDown(KeyF1 + (key->key() - Qt::Key_F1), key->modifiers());
+        keyDown(KeyF1 + (key->key() - Qt::Key_F1), key->modifiers());
     return key->key() == Qt::Key_F1 || key->key() == Qt::Key_F5;
 }
 
-void Navigation::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
+void Navigation::keyDown(int keyCode, Qt::KeyboardModifiers shift)
 {
     if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return;
@@ -76,16 +76,16 @@ void Navigation::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
 void Navigation::printSiblingList()
 {
     QStringList siblings;
-    for (int i = 0; i < form_.List11->count(); ++i)
-        siblings << platform::displayText(form_.List11->item(i)->text());
+    for (int i = 0; i < window_.siblingList->count(); ++i)
+        siblings << platform::displayText(window_.siblingList->item(i)->text());
     platform::PrintRequest request;
     // The print queue shows which level's list it is, by the name of the folder that holds it.
-    const QString level = page::ownName(openfile::folderOf(state_.CurrentFolder, page::ownName(state_.CurrentFolder)));
+    const QString level = page::ownName(openfile::folderOf(state_.currentFolder, page::ownName(state_.currentFolder)));
     request.jobTitle = level.isEmpty() || level == QLatin1String("/")
         ? texts::siblingListJobTitle()
         : platform::displayText(level) + QLatin1Char(' ') + texts::siblingListJobTitle();
-    request.pdfFolder = state_.CurrentFolder;
-    platform::printDocument(services_, &form_, request, [&siblings](platform::Printer& p) {
+    request.pdfFolder = state_.currentFolder;
+    platform::printDocument(services_, &window_, request, [&siblings](platform::Printer& p) {
         // A blank line in small dark blue, then the list from the top of the page over it.
         p.setFont(QStringLiteral("ＭＳ 明朝"), 10);
         p.setForeColor(platform::paletteColor(1));
@@ -107,80 +107,80 @@ void Navigation::printSiblingList()
 
 void Navigation::openMenuFolder()
 {
-    const QString saved = state_.CurrentFolder;
+    const QString saved = state_.currentFolder;
     const QString target = albumindex::menuPathOf(saved);
     if (!platform::isDirectory(target)) {
-        services_.dialogs->message(&form_, platform::errorMessage(
+        services_.dialogs->message(&window_, platform::errorMessage(
                                                browsetexts::noMenuText(platform::displayText(saved)),
                                                browsetexts::noMenuTitle()));
         return;  // the folder stays as it was
     }
-    form_.setDir1Path(target);
+    window_.setFolderPath(target);
 }
 
-void Navigation::Command39_Click()
+void Navigation::openFolder()
 {
-    BrowseForFolder(state_, *services_.shell, &form_, texts::openFolderTitle());
-    if (state_.PickedFolder.isEmpty())
+    BrowseForFolder(state_, *services_.shell, &window_, texts::openFolderTitle());
+    if (state_.pickedFolder.isEmpty())
         return;
-    state_.CurrentFolder = state_.PickedFolder;
+    state_.currentFolder = state_.pickedFolder;
     // The folder list (and with it the drive list, on another drive) moves to the folder
     // without drawing; the one render follows below.
-    form_.File1.setPath(state_.CurrentFolder);
-    state_.SuppressDirChange = true;
-    form_.setDir1Path(form_.File1.path());
-    form_.File1.setPattern(AllPictures);
-    form_.File1.refresh();
-    state_.CurrentPage = 1;
-    if (form_.Op[0]->isChecked()) {
-        form_.RenderPage();
+    window_.fileList.setPath(state_.currentFolder);
+    state_.suppressFolderChange = true;
+    window_.setFolderPath(window_.fileList.path());
+    window_.fileList.setPattern(AllPictures);
+    window_.fileList.refresh();
+    state_.currentPage = 1;
+    if (window_.fileTypeOptions[0]->isChecked()) {
+        window_.renderPage();
     } else {
-        form_.Op[0]->setChecked(true);
-        form_.Op_Click(0);
+        window_.fileTypeOptions[0]->setChecked(true);
+        window_.chooseFileType(0);
     }
 }
 
 void Navigation::openSibling(int index)
 {
-    if (index < 0 || index >= form_.List11->count())
+    if (index < 0 || index >= window_.siblingList->count())
         return;
-    state_.SiblingIndex = index;
-    form_.setDir1Path(form_.List11->item(index)->text());
+    state_.siblingIndex = index;
+    window_.setFolderPath(window_.siblingList->item(index)->text());
 }
 
-void Navigation::Command41_Click()
+void Navigation::openPreviousSibling()
 {
-    openSibling(state_.SiblingIndex - 1);
+    openSibling(state_.siblingIndex - 1);
 }
 
-void Navigation::Command42_Click()
+void Navigation::openNextSibling()
 {
-    openSibling(state_.SiblingIndex + 1);
+    openSibling(state_.siblingIndex + 1);
 }
 
 void Navigation::markCaption(int slot)
 {
-    QLabel* label = form_.Label1[std::size_t(slot)];
+    QLabel* label = window_.thumbnailCaptions[std::size_t(slot)];
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 0));
     pal.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(pal);
 }
 
-void Navigation::Command5_Click()
+void Navigation::openFile()
 {
     // What the folder holds before the dialog, in which the user may rename or delete files.
-    const QStringList snapshot = form_.File1.names();
-    form_.List3->clear();
-    form_.List3->addItems(snapshot);
+    const QStringList snapshot = window_.fileList.names();
+    window_.folderSnapshotList->clear();
+    window_.folderSnapshotList->addItems(snapshot);
 
     const platform::OpenResult chosen =
-        services_.fileDialogs->open(openfile::request(&form_, state_.CurrentFolder));
+        services_.fileDialogs->open(openfile::request(&window_, state_.currentFolder));
     if (!chosen.accepted) {
-        form_.File1.refresh();
-        form_.refreshDir1();
-        if (openfile::differs(snapshot, form_.File1.names()))
-            form_.RenderPage();
+        window_.fileList.refresh();
+        window_.refreshFolderList();
+        if (openfile::differs(snapshot, window_.fileList.names()))
+            window_.renderPage();
         return;
     }
 
@@ -189,62 +189,62 @@ void Navigation::Command5_Click()
 
 void Navigation::openFileOnPage(const QString& folder, const QString& name)
 {
-    state_.CurrentFileName = name;
-    state_.CurrentFolder = folder;
-    form_.File1.setPath(state_.CurrentFolder);
-    state_.SuppressDirChange = true;
-    form_.setDir1Path(form_.File1.path());
-    form_.File1.setPattern(AllPictures);
-    form_.File1.refresh();
-    const std::optional<int> position = openfile::positionOf(form_.File1.names(), name);
+    state_.currentFileName = name;
+    state_.currentFolder = folder;
+    window_.fileList.setPath(state_.currentFolder);
+    state_.suppressFolderChange = true;
+    window_.setFolderPath(window_.fileList.path());
+    window_.fileList.setPattern(AllPictures);
+    window_.fileList.refresh();
+    const std::optional<int> position = openfile::positionOf(window_.fileList.names(), name);
     if (position)
         foundPosition_ = *position;
     // A file that is not among the pictures (a hidden one, or another type typed into the
     // dialog) marks nothing: its folder opens on page 1.
-    state_.CurrentPage = position ? openfile::pageOf(foundPosition_) : 1;
-    if (!form_.Op[0]->isChecked())
-        form_.Op[0]->setChecked(true);  // without its handler: the page above stays
-    form_.RenderPage();
-    if (albumindex::isIndexFolderName(state_.CurrentFolder)) {
-        state_.MenuBlinkPhase = true;
-        form_.Timer1->start();
+    state_.currentPage = position ? openfile::pageOf(foundPosition_) : 1;
+    if (!window_.fileTypeOptions[0]->isChecked())
+        window_.fileTypeOptions[0]->setChecked(true);  // without its handler: the page above stays
+    window_.renderPage();
+    if (albumindex::isIndexFolderName(state_.currentFolder)) {
+        state_.menuBlinkPhase = true;
+        window_.menuBlinkTimer->start();
     }
     if (position)
         markCaption(openfile::slotOf(foundPosition_));
 }
 
-void Navigation::Command10_Click()
+void Navigation::buildAlbumIndex()
 {
     albumindex::BuildServices s;
-    s.owner = &form_;
+    s.owner = &window_;
     s.dialogs = services_.dialogs;
     s.shell = services_.shell;
     s.progress = buildProgress;
-    s.refreshFolders = [this] { form_.refreshDir1(); };
-    const albumindex::Result result = albumindex::build(state_.CurrentFolder, s);
+    s.refreshFolders = [this] { window_.refreshFolderList(); };
+    const albumindex::Result result = albumindex::build(state_.currentFolder, s);
     if (result.outcome != albumindex::Outcome::Built)
         return;
-    form_.setDir1Path(result.menuPath);
-    form_.File1.refresh();
+    window_.setFolderPath(result.menuPath);
+    window_.fileList.refresh();
 }
 
-void Navigation::Command43_Click()
+void Navigation::followMenuButton()
 {
     QString target;
-    if (form_.Timer1->isActive()) {
+    if (window_.menuBlinkTimer->isActive()) {
         // A picture of the index folder was pressed: to its album.
-        form_.Timer1->stop();
-        form_.Command43->setFaceImage(form_.Picture9[2]);
-        target = albumindex::albumOfIndexPicture(state_.CurrentFolder, state_.CurrentFileName);
-    } else if (state_.MenuFolderIndex >= 0 && state_.MenuFolderIndex < form_.List11->count()) {
+        window_.menuBlinkTimer->stop();
+        window_.menuFolderButton->setFaceImage(window_.menuButtonFaces[2]);
+        target = albumindex::albumOfIndexPicture(state_.currentFolder, state_.currentFileName);
+    } else if (state_.menuFolderIndex >= 0 && state_.menuFolderIndex < window_.siblingList->count()) {
         // From an album to the index folder beside it.
-        target = form_.List11->item(state_.MenuFolderIndex)->text();
+        target = window_.siblingList->item(state_.menuFolderIndex)->text();
     }
     if (target.isEmpty() || !platform::isDirectory(target)) {
-        services_.dialogs->message(&form_, platform::errorMessage(browsetexts::missingFolderText(),
+        services_.dialogs->message(&window_, platform::errorMessage(browsetexts::missingFolderText(),
                                                                  browsetexts::missingFolderTitle()));
         return;
     }
-    form_.setDir1Path(target);
-    form_.File1.refresh();
+    window_.setFolderPath(target);
+    window_.fileList.refresh();
 }

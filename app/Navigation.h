@@ -10,27 +10,27 @@
 
 #include <QObject>
 
-class Form1;
+class MainWindow;
 
 class Navigation : public QObject {
     Q_OBJECT
 public:
-    Navigation(Form1& form, SharedState& state, const platform::Services& services);
+    Navigation(MainWindow& window, SharedState& state, const platform::Services& services);
     ~Navigation() override;
 
     // Key preview: every key pressed in the main window comes here before the focused control.
     // keyCode counts the function keys from 112 (F1).
-    void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void keyDown(int keyCode, Qt::KeyboardModifiers shift);
 
-    void Command39_Click();
-    void Command41_Click();
-    void Command42_Click();
-    void Command5_Click();
+    void openFolder();
+    void openPreviousSibling();
+    void openNextSibling();
+    void openFile();
     // What the open-file command does with a chosen file, also for a picture named on the
     // command line: its folder is opened on the page that holds it, with its caption marked.
     void openFileOnPage(const QString& folder, const QString& name);
-    void Command10_Click();
-    void Command43_Click();
+    void buildAlbumIndex();
+    void followMenuButton();
 
     // F1: prints the folders at the current level, one full path a line, on the default
     // printer (a failure is told with the offer of a PDF file).
@@ -47,10 +47,10 @@ private:
     void openSibling(int index);
     void markCaption(int slot);
 
-    Form1& form_;
+    MainWindow& window_;
     SharedState& state_;
     platform::Services services_;
     platform::QtOperationProgress buildProgress_;
-    // Position of the last file opened with Command5 in the folder's list.
+    // Position of the last file opened with openFileButton in the folder's list.
     int foundPosition_ = 0;
 };

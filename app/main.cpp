@@ -15,26 +15,38 @@
 #include "resources/Fonts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QList<QByteArray> args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QByteArray(argv[i]));
-    cmdline::StartRequest start = cmdline::parse(args, platform::currentFolder());
+    const auto arguments = [&argc, argv] {
+        QList<QByteArray> args;
+        for (int i = 1; i < argc; ++i)
+            args.append(QByteArray(argv[i]));
+        return args;
+    };
+    // Help and version are answered without a display.
+    cmdline::StartRequest start = cmdline::parse(arguments(), platform::currentFolder());
     if (start.kind == cmdline::StartRequest::Help || start.kind == cmdline::StartRequest::Version) {
-        const bool japanese = cmdline::japaneseLocale();
-        const QString text = start.kind == cmdline::StartRequest::Help ? cmdline::helpText(japanese)
-                                                                        : cmdline::versionText(japanese);
+        // No window: the catalogue needs only the core application.
+        QCoreApplication core(argc, argv);
+        translation::install(core, translation::chosenLanguage());
+        const QString text = start.kind == cmdline::StartRequest::Help ? cmdline::helpText() : cmdline::versionText();
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrov-album"));
     fonts::installJapaneseFonts();
-    qtjapanese::install(qapp, {});
+    translation::install(qapp, translation::chosenLanguage());
+    // What is left once the toolkit has taken its own options (-platform, -style, …).
+    start = cmdline::parse(arguments(), platform::currentFolder());
+    if (start.kind == cmdline::StartRequest::UnknownOption || start.kind == cmdline::StartRequest::ExtraArgument) {
+        std::fputs(cmdline::usageErrorText(start).toLocal8Bit().constData(), stderr);
+        return cmdline::UsageErrorStatus;
+    }
 
     platform::QtDialogs dialogs;
     platform::ScreenDisplaySettings display;

@@ -1,9 +1,10 @@
 #pragma once
 // One run of the album in a folder, as the benchmarks start it: scripted dialogs, a display of
-// the given mode, one drive, and the JPEG plug-in built beside the benchmark's folder.
+// the given mode, one drive, and the JPEG plug-in built beside the benchmark's folder (or
+// another plug-in file, such as the one that decodes every JPEG with libjpeg).
 
 #include "app/Application.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "platform/SpiDecoderPlugin.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
@@ -26,8 +27,9 @@ struct Album {
     // thumbnailCaching: the caches the program turns on (the desktop's thumbnail cache under
     // $XDG_CACHE_HOME, the cells drawn lately, embedded thumbnails, the next page ahead).
     explicit Album(const QString& folder, platform::DisplayMode mode = {24, 4000, 3000, 60},
-                   bool thumbnailCaching = false)
-        : plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi"))
+                   bool thumbnailCaching = false, const QString& pluginFile = QString())
+        : plugin(pluginFile.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../ifjpeg.spi")
+                                      : pluginFile)
     {
         services.decoder = &plugin;
         display.currentMode = mode;
@@ -38,9 +40,9 @@ struct Album {
         QDir::setCurrent(folder);
         app = std::make_unique<Application>(services);
         app->setThumbnailCaching(thumbnailCaching);
-        app->StartUp();
+        app->startUp();
     }
-    Form1& form() { return app->form1(); }
+    MainWindow& form() { return app->mainWindow(); }
 };
 
 } // namespace bench

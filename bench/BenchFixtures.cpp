@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtConcurrent>
 #include <algorithm>
@@ -30,6 +31,16 @@ QImage photoLike(int w, int h, quint32 seed)
         }
     }
     return img;
+}
+
+QImage letterBoxed(const QImage& picture, QSize frame)
+{
+    QImage box(frame, QImage::Format_RGB32);
+    box.fill(Qt::black);
+    const QImage inner = picture.scaled(frame, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&box);
+    p.drawImage((frame.width() - inner.width()) / 2, (frame.height() - inner.height()) / 2, inner);
+    return box;
 }
 
 void writeJpeg(const QImage& img, const QString& path, bool progressive)

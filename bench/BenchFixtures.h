@@ -11,6 +11,10 @@ namespace bench {
 
 // A photo-like, high-entropy picture: smooth colour fields with grain.
 QImage photoLike(int w, int h, quint32 seed);
+// A camera's thumbnail of another shape than its picture: the picture scaled to fit frame,
+// centred between black bars (above and below for a wider picture), as cameras write a 160 x 120
+// thumbnail of a 3:2 picture.
+QImage letterBoxed(const QImage& picture, QSize frame);
 void writeJpeg(const QImage& img, const QString& path, bool progressive);
 // Makes count pictures of w x h in dir unless it already holds as many.
 void makeSet(const QString& dir, int count, int w, int h, bool progressive, quint32 seedBase);

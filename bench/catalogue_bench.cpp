@@ -8,7 +8,7 @@
 
 #include "BenchFixtures.h"
 #include "browse/FileList.h"
-#include "catalogue/Form7.h"
+#include "catalogue/CatalogueWindow.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/fake/ScriptedFileDialogs.h"
@@ -94,11 +94,11 @@ int main(int argc, char** argv)
     const QString folder = fixtures + QStringLiteral("/catalogue-12mp");
     bench::makeSet(folder, Pictures, 4000, 3000, false, 9100);
 
-    FileList File1;
-    File1.setPattern(QStringLiteral("*.jpg"));
-    File1.setPath(folder);
-    File1.refresh();
-    const QStringList names = File1.names().mid(0, Pictures);
+    FileList fileList;
+    fileList.setPattern(QStringLiteral("*.jpg"));
+    fileList.setPath(folder);
+    fileList.refresh();
+    const QStringList names = fileList.names().mid(0, Pictures);
     if (names.size() < Pictures) {
         std::fprintf(stderr, "need %d pictures in %s\n", Pictures, qPrintable(folder));
         return 1;
@@ -123,22 +123,22 @@ int main(int argc, char** argv)
     services.printing = &jobs;
     services.fileDialogs = &fileDialogs;
     SharedState state;
-    state.PageCount = Pages;
-    state.CurrentPage = 1;
+    state.pageCount = Pages;
+    state.currentPage = 1;
     QWidget mainWindow;
     LoopWatch watch;
 
     // The catalogue of all pages, one print job per sheet.
     double printMs = 0, printGapMs = 0;
     {
-        Form7 w(state, services, Form7::MainWindowLink{&mainWindow, &File1, faces::storedPicture(0)});
-        w.Form_Load();
+        CatalogueWindow w(state, services, CatalogueWindow::MainWindowLink{&mainWindow, &fileList, faces::storedPicture(0)});
+        w.load();
         w.show();
-        w.Option1[1]->click();
+        w.pageOptions[1]->click();
         watch.start();
         QElapsedTimer clock;
         clock.start();
-        w.Command1_Click();
+        w.print();
         printMs = clock.nsecsElapsed() / 1e6;
         printGapMs = watch.stopMs();
     }
@@ -146,15 +146,15 @@ int main(int argc, char** argv)
     double pdfMs = 0, pdfGapMs = 0;
     const QString pdf = out.filePath(QStringLiteral("catalogue.pdf"));
     {
-        Form7 w(state, services, Form7::MainWindowLink{&mainWindow, &File1, faces::storedPicture(0)});
-        w.Form_Load();
+        CatalogueWindow w(state, services, CatalogueWindow::MainWindowLink{&mainWindow, &fileList, faces::storedPicture(0)});
+        w.load();
         w.show();
-        w.Option1[1]->click();
+        w.pageOptions[1]->click();
         fileDialogs.expectSavePath(pdf);
         watch.start();
         QElapsedTimer clock;
         clock.start();
-        w.Command2_Click();
+        w.saveAsPdf();
         pdfMs = clock.nsecsElapsed() / 1e6;
         pdfGapMs = watch.stopMs();
     }

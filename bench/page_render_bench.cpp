@@ -3,15 +3,19 @@
 // 24-megapixel set and a set of camera-style JPEGs with EXIF thumbnails: a folder reopened in a
 // new process with the desktop's thumbnail cache warm, the next page once the work ahead is done,
 // camera pictures drawn from their own thumbnails, the first visit while the cache is written,
-// and twenty progressive 24-megapixel files on all cores.
+// and twenty progressive 24-megapixel files on all cores, drawn from their DC scans and, as
+// before, through libjpeg's reduced decode (the plug-in built without the DC-scan decoder).
 //
 // Every measurement runs in a fresh process (the benchmark runs itself with a method argument),
 // so that the peak resident memory it reports is that method's alone; the methods take turns,
 // round after round, and each prints its median and spread. The thumbnail cache is written under
 // <build>/bench-cache, never into the user's own.
 //
-//   page_render_bench <fixture folder> [rounds]        (default 5 rounds)
-//   page_render_bench --method <name> <folder> [cell]  (one measurement; prints one RESULT line)
+//   page_render_bench <fixture folder> [rounds] [progressive|camera]   (default 5 rounds; "progressive":
+//                                                             only the progressive set's rows;
+//                                                             "camera": only the camera-style sets)
+//   page_render_bench --method <name> <folder> [cell]  (one measurement; prints one RESULT line;
+//                                                       <name>@libjpeg: with libjpeg's plug-in)
 
 #include "BenchAlbum.h"
 #include "BenchFixtures.h"
@@ -174,16 +178,17 @@ struct Visit {
     QTemporaryDir empty;
     std::unique_ptr<bench::Album> album;
 
-    Visit(int w, int h, bool caching)
+    Visit(int w, int h, bool caching, const QString& pluginFile)
     {
-        album = std::make_unique<bench::Album>(empty.path(), platform::DisplayMode{24, 4000, 3000, 60}, caching);
+        album = std::make_unique<bench::Album>(empty.path(), platform::DisplayMode{24, 4000, 3000, 60}, caching,
+                                               pluginFile);
         setClientSize(*album, w, h);
     }
     double openMs(const QString& folder)
     {
         QElapsedTimer clock;
         clock.start();
-        album->form().setDir1Path(folder);
+        album->form().setFolderPath(folder);
         return clock.nsecsElapsed() / 1e6;
     }
     // Lets the decodes ahead that the drawn page asked for start, and waits until they are done.
@@ -197,7 +202,7 @@ struct Visit {
     {
         QElapsedTimer clock;
         clock.start();
-        album->form().Command1_Click();
+        album->form().showNextPage();
         return clock.nsecsElapsed() / 1e6;
     }
     // Page 1 drawn again, the page cache of the files warm, the thumbnail caches off: the median
@@ -206,45 +211,61 @@ struct Visit {
     {
         std::vector<double> t;
         for (int i = 0; i < runs; ++i) {
-            album->app->state().CurrentPage = 1;
+            album->app->state().currentPage = 1;
             QElapsedTimer clock;
             clock.start();
-            album->form().RenderPage();
+            album->form().renderPage();
             t.push_back(clock.nsecsElapsed() / 1e6);
         }
         return median(t);
     }
 };
 
-int runMethod(const QString& method, const QString& folder, int cell)
+// The plug-in that decodes every JPEG with libjpeg, built beside the benchmark.
+QString libjpegOnlyPlugin()
 {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ifjpeg-libjpeg-only.spi");
+}
+
+constexpr char DevicePixelRatio2[] = "@ratio2";
+
+int runMethod(QString method, const QString& folder, int cell)
+{
+    // "<method>@libjpeg": the same measurement with the plug-in as it was, every JPEG through libjpeg.
+    // "<method>@ratio2": the same on a screen of device-pixel ratio 2 (set before the QApplication).
+    if (method.endsWith(QLatin1String(DevicePixelRatio2)))
+        method.chop(int(qstrlen(DevicePixelRatio2)));
+    const QString suffix = QStringLiteral("@libjpeg");
+    const QString pluginFile = method.endsWith(suffix) ? libjpegOnlyPlugin() : QString();
+    if (!pluginFile.isEmpty())
+        method.chop(suffix.size());
     Result r;
     bench::resetPeakRss();
     const QStringList files = firstTwenty(folder);
     const int threads = std::max(1, QThread::idealThreadCount());
     if (method == "cell-size") {
-        Visit v(1920, 1080, false);
-        r.cell = v.album->app->state().ThumbCellSize;
+        Visit v(1920, 1080, false, pluginFile);
+        r.cell = v.album->app->state().thumbCellSize;
         r.ms = 0;
     } else if (method == "album-100" || method == "album-hd") {
         // The page drawn without the thumbnail caches, as every page was before them.
-        Visit v(method == "album-100" ? 728 : 1920, method == "album-100" ? 503 : 1080, false);
+        Visit v(method == "album-100" ? 728 : 1920, method == "album-100" ? 503 : 1080, false, pluginFile);
         v.openMs(folder);
         r.ms = v.redrawMs(3);
-        r.cell = v.album->app->state().ThumbCellSize;
+        r.cell = v.album->app->state().thumbCellSize;
     } else if (method == "first-nocache" || method == "first-cache" || method == "reopen") {
         // Opening the folder in a new process: without caches, with the cache being written
         // (the cache folder emptied before), or with the cache warm from an earlier process.
-        Visit v(728, 503, method != "first-nocache");
+        Visit v(728, 503, method != "first-nocache", pluginFile);
         r.ms = v.openMs(folder);
-        r.cell = v.album->app->state().ThumbCellSize;
+        r.cell = v.album->app->state().thumbCellSize;
     } else if (method == "next-cold" || method == "next-ahead") {
-        Visit v(728, 503, method == "next-ahead");
+        Visit v(728, 503, method == "next-ahead", pluginFile);
         v.openMs(folder);
         if (method == "next-ahead")
             v.finishWorkAhead();
         r.ms = v.nextPageMs();
-        r.cell = v.album->app->state().ThumbCellSize;
+        r.cell = v.album->app->state().thumbCellSize;
     } else if (method == "naive") {
         r.ms = naiveMs(files, 100);
     } else if (method == "floor") {
@@ -343,8 +364,9 @@ void makeTwoPages(const QString& dir, const QString& source)
     }
 }
 
-// Camera-style pictures: 6000 x 4000 JPEGs with a 160-pixel EXIF thumbnail, as cameras write.
-void makeCameraSet(const QString& dir, int count, quint32 seedBase)
+// Camera-style pictures: 6000 x 4000 JPEGs with a 160-pixel EXIF thumbnail, as cameras write,
+// of the picture's shape or (letterBoxed) 160 x 120 with black bars above and below.
+void makeCameraSet(const QString& dir, int count, quint32 seedBase, bool letterBoxed = false)
 {
     QDir().mkpath(dir);
     if (QDir(dir).entryList({"*.jpg"}, QDir::Files).size() >= count)
@@ -354,7 +376,11 @@ void makeCameraSet(const QString& dir, int count, quint32 seedBase)
     for (int i = 0; i < count; ++i)
         idx << i;
     QtConcurrent::blockingMap(idx, [&](int i) {
-        const QByteArray bytes = exiftest::cameraJpeg(bench::photoLike(6000, 4000, seedBase + quint32(i)), 160);
+        const QImage shot = bench::photoLike(6000, 4000, seedBase + quint32(i));
+        const QByteArray bytes = letterBoxed
+            ? exiftest::withExif(exiftest::encodeJpeg(shot), 1,
+                                 exiftest::encodeJpeg(bench::letterBoxed(shot, {160, 120}), 85))
+            : exiftest::cameraJpeg(shot, 160);
         QFile f(QStringLiteral("%1/DSC%2.jpg").arg(dir).arg(i, 5, 10, QLatin1Char('0')));
         if (f.open(QIODevice::WriteOnly))
             f.write(bytes);
@@ -381,16 +407,61 @@ void target(const char* what, double value, double limit, const char* unit = "")
                 value >= 0 && value <= limit ? "met" : "NOT MET");
 }
 
-int runAll(const QString& root, int rounds)
+// The camera-style sets' first visits from their EXIF thumbnails against the reduced decode.
+void cameraTargets(const std::function<Stat(const QString&, const char*)>& at, const QString& camera,
+                   const QString& boxed)
+{
+    target("camera JPEGs at S = 100 from their EXIF thumbnails / the reduced decode",
+           ratio(at(camera, "first-cache"), at(camera, "first-nocache")), 0.15);
+    target("camera JPEGs at S = 100 from letter-boxed EXIF thumbnails / the reduced decode",
+           ratio(at(boxed, "first-cache"), at(boxed, "first-nocache")), 0.15);
+}
+
+// Only the camera-style sets' first visits: with thumbnails of the picture's shape and with
+// letter-boxed ones, each against the reduced decode of the same pictures.
+int runCameraSets(const QString& root, int rounds)
+{
+    const QString camera = root + "/camera", boxed = root + "/camera-letter-boxed";
+    makeCameraSet(camera, 20, 400);
+    makeCameraSet(boxed, 20, 500, true);
+    std::map<QString, Stat> stats;
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString& set : {camera, boxed}) {
+            for (const char* method : {"first-nocache", "first-cache"}) {
+                if (QByteArray(method) == "first-cache")
+                    emptyCache();
+                const Result r = runChild(method, set, 0);
+                if (r.ms < 0)
+                    continue;
+                Stat& st = stats[set + "|" + method];
+                st.ms.push_back(r.ms);
+                st.peakMb.push_back(r.peakKb / 1024.0);
+            }
+        }
+    }
+    const auto at = [&](const QString& dir, const char* m) { return stats[dir + "|" + m]; };
+    std::printf("\ncamera-style 24 MP, S = 100, median of %d rounds, each in a new process\n", rounds);
+    for (const auto& [name, dir] : {std::pair{"EXIF thumbnails of the picture's shape", camera},
+                                    std::pair{"letter-boxed 160 x 120 EXIF thumbnails", boxed}}) {
+        std::printf(" %s:\n", name);
+        statRow("first visit, thumbnail caches off (the reduced decode)", at(dir, "first-nocache"));
+        statRow("first visit, from the EXIF thumbnails, cache written", at(dir, "first-cache"));
+    }
+    cameraTargets(at, camera, boxed);
+    return 0;
+}
+
+int runAll(const QString& root, int rounds, bool progressiveOnly)
 {
     const QString big = root + "/24mp", mid = root + "/12mp", prog = root + "/progressive",
                   many = root + "/many", camera = root + "/camera", bigTwo = root + "/24mp-two-pages",
-                  cameraTwo = root + "/camera-two-pages";
+                  cameraTwo = root + "/camera-two-pages", boxed = root + "/camera-letter-boxed";
     makeSet(big, 20, 6000, 4000, false, 100);
     makeSet(mid, 20, 4000, 3000, false, 200);
     makeSet(prog, 20, 6000, 4000, true, 300);
     makeMany(many, mid, 10000);
     makeCameraSet(camera, 20, 400);
+    makeCameraSet(boxed, 20, 500, true);
     makeTwoPages(bigTwo, big);
     makeTwoPages(cameraTwo, camera);
 
@@ -416,21 +487,33 @@ int runAll(const QString& root, int rounds)
         bool freshCache = false;  // the cache folder is emptied before this run
     };
     std::vector<Run> plan;
-    for (const QString& set : {big, mid, prog}) {
+    // The progressive page drawn from the DC scans and as before through libjpeg, without and
+    // with the thumbnail cache written.
+    plan.push_back({prog + "|album-100@libjpeg", "album-100@libjpeg", prog, 0});
+    plan.push_back({prog + "|first-cache", "first-cache", prog, 0, true});
+    plan.push_back({prog + "|first-cache@libjpeg", "first-cache@libjpeg", prog, 0, true});
+    for (const QString& set : progressiveOnly ? QStringList{prog} : QStringList{big, mid, prog}) {
         plan.push_back({set + "|album-100", "album-100", set, 0});
+        if (set == big)
+            plan.push_back({set + "|album-100@ratio2", "album-100@ratio2", set, 0});
         plan.push_back({set + "|album-hd", "album-hd", set, 0});
         plan.push_back({set + "|naive", "naive", set, 0});
         plan.push_back({set + "|floor-100", "floor", set, 100});
         plan.push_back({set + "|floor-hd", "floor", set, sHd});
         plan.push_back({set + "|vips", "vips", set, 0});
     }
-    plan.push_back({many + "|album-100", "album-100", many, 0});
-    for (const QString& set : {big, camera}) {
+    if (!progressiveOnly)
+        plan.push_back({many + "|album-100", "album-100", many, 0});
+    for (const QString& set : progressiveOnly ? QStringList{} : QStringList{big, camera}) {
         plan.push_back({set + "|first-nocache", "first-nocache", set, 0});
         plan.push_back({set + "|first-cache", "first-cache", set, 0, true});
         plan.push_back({set + "|reopen", "reopen", set, 0});
     }
-    for (const QString& set : {bigTwo, cameraTwo}) {
+    if (!progressiveOnly) {
+        plan.push_back({boxed + "|first-nocache", "first-nocache", boxed, 0});
+        plan.push_back({boxed + "|first-cache", "first-cache", boxed, 0, true});
+    }
+    for (const QString& set : progressiveOnly ? QStringList{} : QStringList{bigTwo, cameraTwo}) {
         plan.push_back({set + "|next-cold", "next-cold", set, 0});
         plan.push_back({set + "|next-ahead", "next-ahead", set, 0, true});
     }
@@ -462,9 +545,13 @@ int runAll(const QString& root, int rounds)
         QString dir;
     } sets[] = {{"24 MP (6000 x 4000)", big}, {"12 MP (4000 x 3000)", mid}, {"progressive 24 MP", prog}};
     for (const auto& set : sets) {
+        if (progressiveOnly && set.dir != prog)
+            continue;
         const auto at = [&](const char* m) { return stats[set.dir + "|" + m]; };
         std::printf("\n%s, 20 pictures, pool of %d threads\n", set.name, cores);
         statRow("album RenderPage, S = 100 (thumbnail caches off)", at("album-100"));
+        if (set.dir == big)
+            statRow("album RenderPage, S = 100 at device-pixel ratio 2 (200 px cells)", at("album-100@ratio2"));
         statRow(QStringLiteral("album RenderPage, 1920 x 1080, S = %1").arg(at("album-hd").cell), at("album-hd"));
         statRow("naive: QImageReader full decode + smooth scale, 1 thread", at("naive"));
         statRow("floor: libjpeg-turbo scaled decode, S = 100", at("floor-100"));
@@ -474,7 +561,16 @@ int runAll(const QString& root, int rounds)
                     ratio(at("album-100"), at("naive")), ratio(at("album-100"), at("floor-100")),
                     ratio(at("album-hd"), at("floor-hd")), ratio(at("album-100"), at("vips")));
     }
-    std::printf("\nfolder size: page 1 of 20 pictures %.1f ms, page 1 of 10,000 pictures %.1f ms, ratio %.3f\n",
+    {
+        const auto at = [&](const char* m) { return stats[prog + "|" + m]; };
+        std::printf("\nprogressive 24 MP at S = 100: from their DC scans, and as before through libjpeg\n");
+        statRow("album RenderPage, DC scans (thumbnail caches off)", at("album-100"));
+        statRow("album RenderPage, libjpeg's 1/8 decode (as before)", at("album-100@libjpeg"));
+        statRow("first visit with the cache written, DC scans", at("first-cache"));
+        statRow("first visit with the cache written, libjpeg (as before)", at("first-cache@libjpeg"));
+    }
+    if (!progressiveOnly)
+        std::printf("\nfolder size: page 1 of 20 pictures %.1f ms, page 1 of 10,000 pictures %.1f ms, ratio %.3f\n",
                 stats[mid + "|album-100"].medianMs(), stats[many + "|album-100"].medianMs(),
                 ratio(stats[many + "|album-100"], stats[mid + "|album-100"]));
 
@@ -483,6 +579,8 @@ int runAll(const QString& root, int rounds)
         QString dir, two;
     } cacheSets[] = {{"24 MP (6000 x 4000)", big, bigTwo}, {"camera-style 24 MP with 160 px EXIF thumbnails", camera, cameraTwo}};
     for (const auto& set : cacheSets) {
+        if (progressiveOnly)
+            break;
         const auto at = [&](const QString& dir, const char* m) { return stats[dir + "|" + m]; };
         std::printf("\nthumbnail caches, %s, S = 100, each in a new process\n", set.name);
         statRow("first visit, thumbnail caches off", at(set.dir, "first-nocache"));
@@ -494,7 +592,12 @@ int runAll(const QString& root, int rounds)
 
     const auto at = [&](const QString& dir, const char* m) { return stats[dir + "|" + m]; };
     std::printf("\ntargets (load average at the end %.1f on %d cores)\n", load, cores);
+    if (!progressiveOnly)
+        target("24-megapixel page at device-pixel ratio 2 / the same page at ratio 1",
+               ratio(stats[big + "|album-100@ratio2"], stats[big + "|album-100"]), 1.3);
     for (const auto& set : cacheSets) {
+        if (progressiveOnly)
+            break;
         std::printf(" %s:\n", set.name);
         // Where the first visit already draws from the pictures' own thumbnails, the reopened
         // folder can only match it; both comparisons are printed.
@@ -506,13 +609,25 @@ int runAll(const QString& root, int rounds)
         target("first visit with the cache written / without the cache",
                ratio(at(set.dir, "first-cache"), at(set.dir, "first-nocache")), 1.1);
     }
-    target("camera JPEGs at S = 100 from their EXIF thumbnails / the reduced decode",
-           ratio(at(camera, "first-cache"), at(camera, "first-nocache")), 0.15);
-    target("20 progressive 24 MP on all cores: album / same-thread reduced decode (floor)",
-           ratio(at(prog, "album-100"), at(prog, "floor-100")), 1.25);
-    target("20 progressive 24 MP on all cores: peak resident memory", at(prog, "album-100").medianPeak(), 450, " MB");
+    if (!progressiveOnly) {
+        std::printf("\ncamera-style 24 MP with letter-boxed 160 x 120 EXIF thumbnails, S = 100, each in a new process\n");
+        statRow("first visit, thumbnail caches off", at(boxed, "first-nocache"));
+        statRow("first visit, the desktop's cache being written", at(boxed, "first-cache"));
+        cameraTargets(at, camera, boxed);
+    }
+    // The thumbnails of progressive pictures from their DC scans: against libjpeg-turbo's own
+    // 1/8 decode on as many threads, and the page with its cache writes against the same page
+    // through libjpeg's decode, as it was drawn before.
+    const QByteArray onCores = QByteArray::number(cores) + (cores == 1 ? " core" : " cores");
+    target(("20 progressive 24 MP on " + onCores + ": album / same-thread 1/8 decode (floor)").constData(),
+           ratio(at(prog, "album-100"), at(prog, "floor-100")), cores <= 2 ? 0.15 : 0.1);
+    target(("20 progressive 24 MP on " + onCores + ": peak resident memory").constData(),
+           at(prog, "album-100").medianPeak(), 200, " MB");
+    target("the same page with its cache writes: DC scans / libjpeg's decode (as before)",
+           ratio(at(prog, "first-cache"), at(prog, "first-cache@libjpeg")), 0.2);
 
-    std::printf("\nsummary (24 MP set): album/naive %.3f, album/floor %.3f (S=100) %.3f (1920x1080), "
+    if (!progressiveOnly)
+        std::printf("\nsummary (24 MP set): album/naive %.3f, album/floor %.3f (S=100) %.3f (1920x1080), "
                 "album/vipsthumbnail %.3f, peak resident memory of the 24 MP page %.1f MB, cores %d\n",
                 ratio(at(big, "album-100"), at(big, "naive")), ratio(at(big, "album-100"), at(big, "floor-100")),
                 ratio(at(big, "album-hd"), at(big, "floor-hd")), ratio(at(big, "album-100"), at(big, "vips")),
@@ -533,6 +648,8 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome()));
+    if (argc >= 3 && QByteArray(argv[1]) == "--method" && QByteArray(argv[2]).endsWith(DevicePixelRatio2))
+        qputenv("QT_SCALE_FACTOR", "2");
     QApplication qapp(argc, argv);
     fonts::installJapaneseFonts();
     if (argc >= 4 && QByteArray(argv[1]) == "--method")
@@ -542,6 +659,9 @@ int main(int argc, char** argv)
     const QString root = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/kestrov-bench")
                              .absoluteFilePath();
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const bool progressiveOnly = argc > 3 && QByteArray(argv[3]) == "progressive";
     QDir().mkpath(cacheHome());
-    return runAll(root, rounds);
+    if (argc > 3 && QByteArray(argv[3]) == "camera")
+        return runCameraSets(root, rounds);
+    return runAll(root, rounds, progressiveOnly);
 }

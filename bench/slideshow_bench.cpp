@@ -1,20 +1,25 @@
 // Slideshow benchmark: the time from a step to the next picture drawn, with the picture read
 // ahead and without, against a full decode and smooth scale of the same picture in the same
-// run; and the peak resident memory over a long show.
+// run; and the peak resident memory over a long show. With first-look: progressive 24 MP
+// pictures opened in the viewer and stepped to in the slideshow without reading ahead, the time
+// to the first paint (the picture's first look) and to the picture itself, against the full
+// decode of the same pictures.
 //
-//   slideshow_bench <fixture folder>
+//   slideshow_bench <fixture folder> [first-look]
 
 #include "BenchAlbum.h"
 #include "BenchFixtures.h"
 #include "resources/Fonts.h"
 #include "resources/PictureBox.h"
-#include "slideshow/Form3.h"
+#include "viewer/Viewer.h"
+#include "slideshow/Slideshow.h"
 #include "slideshow/SlideshowRules.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <cstdio>
 #include <turbojpeg.h>
@@ -33,14 +38,14 @@ void waitFor(const std::function<bool()>& condition)
 }
 
 // One step of the show as the user or the timer takes it, until the picture is on the screen.
-double stepMs(Form3& show)
+double stepMs(Slideshow& show)
 {
-    const int expected = slideshow::nextIndex(show.IndexShown, show.FileCount);
+    const int expected = slideshow::nextIndex(show.indexShown, show.pictureCount);
     QElapsedTimer clock;
     clock.start();
-    show.Command4_Click();
+    show.showNext();
     waitFor([&] { return show.drawnIndex() == expected && !show.loader().waitingForShown(); });
-    show.Picture2->repaint();
+    show.pictureSurface->repaint();
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -81,6 +86,96 @@ double turboMs(const QString& path, int num)
 
 void row(const char* what, double ms) { std::printf("  %-62s %8.1f ms\n", what, ms); }
 
+// The picture read whole by the platform loader, as the viewer decodes it.
+double wholeDecodeMs(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImageReader reader(path);
+    volatile int keep = reader.read().width();
+    (void)keep;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void ratioRow(const char* what, double value, double limit)
+{
+    std::printf("  %-66s %7.3f  target <= %.2g  %s\n", what, value, limit, value >= 0 && value <= limit ? "met" : "NOT MET");
+}
+
+int firstLookRun(const QString& root)
+{
+    const QString folder = QDir(root).absoluteFilePath(QStringLiteral("progressive"));
+    bench::makeSet(folder, Pictures, 6000, 4000, true, 300);
+    const QStringList files = bench::firstTwenty(folder);
+    bench::Album album(folder, {24, 1920, 1080, 60});
+    Application& app = *album.app;
+    waitFor([&] { return !app.mainWindow().rendering(); });
+    std::printf("progressive pictures of 6000 x 4000 on a 1920 x 1080 screen, plug-in %s\n",
+                album.plugin.available() ? "loaded" : "MISSING (no first look)");
+
+    // The viewer: from the open to the first look painted, and to the picture itself.
+    std::vector<double> viewerLook, viewerWhole;
+    for (const QString& file : files) {
+        app.state().currentFolder = folder;
+        app.state().currentFileName = QFileInfo(file).fileName();
+        QElapsedTimer clock;
+        clock.start();
+        Viewer& v = app.viewer();
+        bool shown = !v.showsFirstLook();
+        QObject::connect(&v, &Viewer::pictureShown, [&shown] { shown = true; });
+        v.show();
+        v.repaint();
+        viewerLook.push_back(clock.nsecsElapsed() / 1e6);
+        waitFor([&] { return shown; });
+        v.repaint();
+        viewerWhole.push_back(clock.nsecsElapsed() / 1e6);
+        v.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The slideshow without reading ahead: from the step to the first look painted, and to the
+    // picture itself.
+    app.showSlideshow();
+    Slideshow& show = app.slideshow();
+    show.setReadAhead(false);
+    waitFor([&] { return show.drawnIndex() == 0 && !show.loader().waitingForShown(); });
+    int lookDrawn = -1;
+    QObject::connect(&show, &Slideshow::firstLookDrawn, [&lookDrawn](int index) { lookDrawn = index; });
+    std::vector<double> slideLook, slideWhole;
+    for (int i = 0; i < Pictures; ++i) {
+        const int expected = slideshow::nextIndex(show.indexShown, show.pictureCount);
+        lookDrawn = -1;
+        QElapsedTimer clock;
+        clock.start();
+        show.showNext();
+        waitFor([&] { return lookDrawn == expected || show.drawnIndex() == expected; });
+        show.pictureSurface->repaint();
+        slideLook.push_back(clock.nsecsElapsed() / 1e6);
+        waitFor([&] { return show.drawnIndex() == expected && !show.loader().waitingForShown(); });
+        show.pictureSurface->repaint();
+        slideWhole.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const QSize drawn = show.pictureSurface->size();
+
+    std::vector<double> whole, fitted;
+    for (const QString& f : files) {
+        whole.push_back(wholeDecodeMs(f));
+        fitted.push_back(fullDecodeMs(f, drawn));
+    }
+    row("full decode (QImageReader), mean of 20", bench::mean(whole));
+    row("full decode (QImageReader) + smooth scale to the screen, mean of 20", bench::mean(fitted));
+    row("viewer: open to first look painted, mean of 20", bench::mean(viewerLook));
+    row("viewer: open to the picture painted, mean of 20", bench::mean(viewerWhole));
+    row("slideshow, no read-ahead: step to first look painted, mean of 20", bench::mean(slideLook));
+    row("slideshow, no read-ahead: step to the picture painted, mean of 20", bench::mean(slideWhole));
+    std::printf("  medians: viewer first look %.1f ms, picture %.1f ms; slideshow first look %.1f ms, picture %.1f ms\n",
+                bench::median(viewerLook), bench::median(viewerWhole), bench::median(slideLook), bench::median(slideWhole));
+    ratioRow("viewer, progressive 24 MP: first paint / the full decode", bench::mean(viewerLook) / bench::mean(whole), 0.1);
+    ratioRow("slideshow without read-ahead, progressive 24 MP: first paint / the full decode",
+             bench::mean(slideLook) / bench::mean(fitted), 0.1);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,19 +185,21 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     fonts::installJapaneseFonts();
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/kestrov-bench";
+    if (argc > 2 && QByteArray(argv[2]) == "first-look")
+        return firstLookRun(root);
     const QString folder = QDir(root).absoluteFilePath(QStringLiteral("24mp"));
     bench::makeSet(folder, Pictures, 6000, 4000, false, 100);
     const QStringList files = bench::firstTwenty(folder);
 
     bench::Album album(folder, {24, 1920, 1080, 60});
     Application& app = *album.app;
-    waitFor([&] { return !app.form1().rendering(); });
+    waitFor([&] { return !app.mainWindow().rendering(); });
 
-    app.showForm3();
-    Form3& show = app.form3();
+    app.showSlideshow();
+    Slideshow& show = app.slideshow();
     waitFor([&] { return show.drawnIndex() == 0 && show.loader().prefetchReady(); });
     const QSize area(show.width() - 100, show.height());
-    const QSize drawn = show.Picture2->size();
+    const QSize drawn = show.pictureSurface->size();
     std::printf("slideshow of %lld pictures of 6000 x 4000 on a %d x %d screen: area %d x %d, drawn %d x %d\n",
                 qlonglong(files.size()), show.width(), show.height(), area.width(), area.height(), drawn.width(),
                 drawn.height());

@@ -131,8 +131,12 @@ Result build(const QString& folder, const BuildServices& s)
 
     int made = fs.makeDir(menu, 0777);
     if (made == EEXIST) {
-        if (dialogs.message(s.owner, question(browsetexts::replaceQuestion(), browsetexts::replaceTitle()))
-            != platform::Answer::Ok)
+        platform::FileStatus there;
+        const bool folderThere = fs.status(menu, there) == 0 && there.isDir;
+        const platform::MessageRequest replace
+            = folderThere ? question(browsetexts::replaceQuestion(), browsetexts::replaceTitle())
+                          : question(browsetexts::replaceFileQuestion(), browsetexts::replaceFileTitle());
+        if (dialogs.message(s.owner, replace) != platform::Answer::Ok)
             return result;
         // The old index goes to the trash, from where the user can bring it back.
         const platform::FileOperationResult removed = s.shell->fileOperation(

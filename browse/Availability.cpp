@@ -8,12 +8,15 @@ const QStringList& decidedControls()
 {
     static const QStringList names = [] {
         QStringList n;
-        for (int i = 1; i <= 16; ++i)
-            n << QStringLiteral("Command%1").arg(i);
-        for (int i = 39; i <= 44; ++i)
-            n << QStringLiteral("Command%1").arg(i);
-        n << QStringLiteral("Drive1") << QStringLiteral("Dir1") << QStringLiteral("Frame1")
-          << QStringLiteral("Frame3") << QStringLiteral("List1");
+        for (const char* button :
+             {"nextPageButton", "previousPageButton", "slideshowButton", "reloadButton", "openFileButton",
+              "printerSettingsButton", "webButton", "catalogueButton", "wizardButton", "albumIndexButton",
+              "renameModeButton", "deleteFolderButton", "moveFolderButton", "copyFolderButton",
+              "renameFolderButton", "fileManagerButton", "openFolderButton", "stopDrawingButton",
+              "previousSiblingButton", "nextSiblingButton", "menuFolderButton", "supportButton"})
+            n << QString::fromLatin1(button);
+        n << QStringLiteral("driveList") << QStringLiteral("folderList") << QStringLiteral("folderManagerFrame")
+          << QStringLiteral("fileTypeFrame") << QStringLiteral("pageList");
         return n;
     }();
     return names;
@@ -37,33 +40,33 @@ Result compute(const Inputs& in)
             on.remove(QString::fromLatin1(n));
     };
     // While drawing every decided control is disabled except the stop button; from there:
-    enable({"Drive1", "Dir1", "Command1", "Command2"});
+    enable({"driveList", "folderList", "nextPageButton", "previousPageButton"});
     if (in.fileCount == 0)
-        disable({"Command3", "Command6", "Command8", "Command9"});
+        disable({"slideshowButton", "printerSettingsButton", "catalogueButton", "wizardButton"});
     else
-        enable({"Command3", "Command6", "Command8", "Command9"});
-    enable({"Command4", "Command5", "Command7", "Command12", "Command13", "Command14",
-            "Command15", "Command16", "Command39", "Command44", "Frame1", "Frame3", "List1"});
-    disable({"Command40"});
+        enable({"slideshowButton", "printerSettingsButton", "catalogueButton", "wizardButton"});
+    enable({"reloadButton", "openFileButton", "webButton", "deleteFolderButton", "moveFolderButton", "copyFolderButton",
+            "renameFolderButton", "fileManagerButton", "openFolderButton", "supportButton", "folderManagerFrame", "fileTypeFrame", "pageList"});
+    disable({"stopDrawingButton"});
     if (in.currentPage == 1)
-        disable({"Command2"});
+        disable({"previousPageButton"});
     if (in.currentPage == in.pageCount)
-        disable({"Command1"});
+        disable({"nextPageButton"});
     if (in.wizardCount > 0)
-        enable({"Command9"});
+        enable({"wizardButton"});
     if (in.driveKind == platform::DriveKind::Fixed)
-        enable({"Command10", "Command11"});
+        enable({"albumIndexButton", "renameModeButton"});
     if (in.subfolderCount == 0)
-        disable({"Command10"});
+        disable({"albumIndexButton"});
     if (in.fileCount == 0)
-        disable({"Command11"});
+        disable({"renameModeButton"});
     if (in.driveKind == platform::DriveKind::CdRom)
-        disable({"Command10", "Command11", "Command12", "Command13", "Command15"});
+        disable({"albumIndexButton", "renameModeButton", "deleteFolderButton", "moveFolderButton", "renameFolderButton"});
 
     if (!isRoot(in.currentFolder)) {
         const QString name = page::ownName(in.currentFolder);
         if (in.siblings.isEmpty()) {
-            disable({"Command41", "Command42"});
+            disable({"previousSiblingButton", "nextSiblingButton"});
             return r;
         }
         int index = int(in.siblings.size());
@@ -75,21 +78,21 @@ Result compute(const Inputs& in)
         }
         r.siblingIndex = index;
         r.siblingIndexSet = true;
-        enable({"Command41", "Command42"});
+        enable({"previousSiblingButton", "nextSiblingButton"});
         if (index == 0)
-            disable({"Command41"});
+            disable({"previousSiblingButton"});
         if (index + 1 == in.siblings.size())
-            disable({"Command42"});
+            disable({"nextSiblingButton"});
         r.menuFolderIndex = -1;
         r.menuFolderIndexSet = true;
         for (int i = 0; i < in.siblings.size(); ++i) {
             if (page::ownName(in.siblings[i]) == QLatin1String("menu")) {
-                enable({"Command43"});
+                enable({"menuFolderButton"});
                 r.menuFolderIndex = i;
             }
         }
     } else {
-        disable({"Command41", "Command42"});
+        disable({"previousSiblingButton", "nextSiblingButton"});
     }
     return r;
 }

@@ -3,6 +3,7 @@
 // folders draws at once. A cell is found only for the same file at the same modification time
 // and size, fitted to the same cell size: a replaced file is never shown from here.
 
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QString>
@@ -40,9 +41,13 @@ public:
     void put(const CellKey& key, const QImage& cell);
     int size() const;
     void clear();
+    // Drops every cell of the file at this path, or of every file under this folder.
+    void forget(const QString& path);
+    void forgetUnder(const QString& folder);
 
 private:
     using Order = std::list<CellKey>;
+    Order::iterator erase(Order::iterator place);
     struct Entry {
         QImage cell;
         Order::iterator place;
@@ -51,6 +56,7 @@ private:
     int capacity_;
     Order order_;   // most recently used first
     std::unordered_map<CellKey, Entry, CellKeyHash> entries_;
+    QHash<QString, int> cellsOfPath_;   // so that forgetting a file not held costs no search
 };
 
 } // namespace thumbs

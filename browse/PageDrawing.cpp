@@ -43,6 +43,8 @@ PageDrawing::PageDrawing(SharedState& state, thumbs::Pipeline& pipeline,
                          const std::array<PictureBox*, 20>& cells, const std::array<QLabel*, 20>& captions)
     : state_(state), pipeline_(pipeline), cells_(cells), captions_(captions)
 {
+    for (PictureBox* cell : cells_)
+        cell->setDevicePixelDrawing(true);
 }
 
 PageDrawing::~PageDrawing() = default;
@@ -66,6 +68,14 @@ void PageDrawing::setCaptionBackground(int slot, const QColor& color)
     label->setPalette(pal);
 }
 
+int PageDrawing::deviceCellSide(qreal ratio) const
+{
+    // The picture's room in the cell (its side less a margin of 4 pixels) scales; the margin
+    // stays as it is counted, so that the cell looks as it does at 100 %, in twice the pixels at 200 %.
+    constexpr int Margin = 4;
+    return ratio == 1.0 ? state_.thumbCellSize : qRound((state_.thumbCellSize - Margin) * ratio) + Margin;
+}
+
 void PageDrawing::clearSlots()
 {
     for (int i = 0; i < 20; ++i) {
@@ -73,8 +83,8 @@ void PageDrawing::clearSlots()
         captions_[std::size_t(i)]->setText(QStringLiteral(" "));
         cells_[std::size_t(i)]->unsetCursor();
         setCaptionBackground(i, Qt::white);
-        state_.PageFileNames[std::size_t(i)].clear();
-        state_.PageFileSizes[std::size_t(i)] = 0;
+        state_.pageFileNames[std::size_t(i)].clear();
+        state_.pageFileSizes[std::size_t(i)] = 0;
     }
 }
 
@@ -82,7 +92,10 @@ PageDrawing::End PageDrawing::drawSlots(const Render& render, const Request& req
 {
     const int generation = render.generation();
     const int lastSlot = std::min(int(request.names.size()), 20) - 1;
-    const int S = state_.ThumbCellSize;
+    // The cell's side in the screen's device pixels: the thumbnail is decoded, cached and drawn
+    // at that size, one of its pixels per device pixel.
+    const qreal ratio = cells_[0]->drawingRatio();
+    const int S = deviceCellSide(ratio);
     auto superseded = [&] { return generation != generation_ || ending_; };
 
     std::vector<QString> paths;
@@ -98,10 +111,10 @@ PageDrawing::End PageDrawing::drawSlots(const Render& render, const Request& req
     currentBatch_ = batch;
     bool gaveUp = false;
     bool stopped = false;
-    for (state_.RenderSlot = 0; state_.RenderSlot <= lastSlot; ++state_.RenderSlot) {
-        const int slot = state_.RenderSlot;
+    for (state_.renderSlot = 0; state_.renderSlot <= lastSlot; ++state_.renderSlot) {
+        const int slot = state_.renderSlot;
         const QString& name = request.names[slot];
-        state_.CurrentFilePath = paths[std::size_t(slot)];
+        state_.currentFilePath = paths[std::size_t(slot)];
         thumbs::Thumb thumb;
         if (icon[std::size_t(slot)]) {
             // The stored icon is fitted like any picture; it needs no worker.
@@ -125,13 +138,14 @@ PageDrawing::End PageDrawing::drawSlots(const Render& render, const Request& req
         }
         PictureBox* cell = cells_[std::size_t(slot)];
         if (!thumb.image.isNull()) {
+            thumb.image.setDevicePixelRatio(ratio);
             QPainter p(&cell->image());
             p.drawImage(0, 0, thumb.image);
         }
         cell->refresh();
-        state_.PageFileNames[std::size_t(slot)] = name;
+        state_.pageFileNames[std::size_t(slot)] = name;
         const qint64 bytes = platform::regularFileSize(paths[std::size_t(slot)]);
-        state_.PageFileSizes[std::size_t(slot)] = bytes > 0 ? float(bytes) : 0.0f;
+        state_.pageFileSizes[std::size_t(slot)] = bytes > 0 ? float(bytes) : 0.0f;
         captions_[std::size_t(slot)]->setText(platform::displayText(name));
         if (request.slotDrawn)
             request.slotDrawn(slot);
@@ -141,7 +155,7 @@ PageDrawing::End PageDrawing::drawSlots(const Render& render, const Request& req
             gaveUp = true;
             break;
         }
-        if (state_.RenderSlot == -1) {
+        if (state_.renderSlot == -1) {
             stopped = true;
             break;
         }
@@ -163,7 +177,7 @@ void PageDrawing::prefetchWhenIdle(int generation, const Request& request)
         if (!showsDocumentIcon(path, request.rule))
             jobs.push_back({slot, path, takesPluginDecoder(path, request.rule)});
     }
-    const int S = state_.ThumbCellSize;
+    const int S = deviceCellSide(cells_[0]->drawingRatio());
     // After the events waiting now: a click or key that is already queued goes first, and a
     // render that it starts makes this page's decodes ahead pointless.
     QTimer::singleShot(0, cells_[0], [this, generation, jobs = std::move(jobs), S, ph = request.placeholder] {
@@ -174,7 +188,7 @@ void PageDrawing::prefetchWhenIdle(int generation, const Request& request)
 
 void PageDrawing::stop()
 {
-    state_.RenderSlot = -1;
+    state_.renderSlot = -1;
     if (currentBatch_) {
         currentBatch_->cancel();
         currentBatch_->wake();

@@ -93,6 +93,8 @@ public:
     void setCaptionBackground(int slot, const QColor& color);
 
 private:
+    // The cells' side in the drawing's pixels at this device-pixel ratio.
+    int deviceCellSide(qreal ratio) const;
     void prefetchWhenIdle(int generation, const Request& request);
 
     SharedState& state_;

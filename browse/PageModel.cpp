@@ -1,5 +1,7 @@
 #include "PageModel.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstdio>
 
@@ -40,8 +42,7 @@ QSize fit(int width, int height, int cellSize)
 
 QString countCaption(int n, int currentPage, int pageCount)
 {
-    return QString::number(n) + QStringLiteral("枚　　Page　") + QString::number(currentPage)
-        + QStringLiteral(" / ") + QString::number(pageCount);
+    return QCoreApplication::translate("Browse", "%1枚　　Page　%2 / %3").arg(n).arg(currentPage).arg(pageCount);
 }
 
 QString singleToText(float value)
@@ -72,7 +73,7 @@ QString singleToText(float value)
 
 QString sizeCaption(float bytes)
 {
-    return singleToText(bytes) + QStringLiteral("バイト");
+    return QCoreApplication::translate("Browse", "%1バイト").arg(singleToText(bytes));
 }
 
 QString joinPath(const QString& folder, const QString& name)

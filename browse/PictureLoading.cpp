@@ -1,6 +1,7 @@
 #include "PictureLoading.h"
 
 #include "Exif.h"
+#include "GifDecoding.h"
 
 #include "platform/PathText.h"
 
@@ -185,6 +186,9 @@ JpegProbe probeJpeg(QIODevice& device, int scanLimit)
             if (frame.size() < length - 2)
                 return probe;
             const auto at = [&](qsizetype i) { return static_cast<unsigned char>(frame[i]); };
+            probe.frameMarker = marker;
+            if (frame.size() >= 1)
+                probe.precision = at(0);
             if (frame.size() >= 5)
                 probe.frameSize = QSize((at(3) << 8) | at(4), (at(1) << 8) | at(2));
             if (frame.size() >= 6)
@@ -302,11 +306,8 @@ namespace {
 // The picture as the camera saw it: a JPEG's EXIF orientation applied to what was decoded, and
 // the natural size that of the upright picture, so that every fit and every size shown is the
 // upright one.
-Decoded upright(const QString& path, Decoded d)
+Decoded turnedUpright(Decoded d, int orientation)
 {
-    if (!d.ok())
-        return d;
-    const int orientation = readExif(path).orientation;
     if (orientation != 1) {
         d.image = toUpright(d.image, orientation);
         d.naturalSize = uprightSize(d.naturalSize, orientation);
@@ -314,8 +315,52 @@ Decoded upright(const QString& path, Decoded d)
     return d;
 }
 
-// The platform loader's read of the picture as stored.
-Decoded readStored(const QString& path, int minLongSide)
+Decoded upright(const QString& path, Decoded d)
+{
+    return d.ok() ? turnedUpright(std::move(d), readExif(path).orientation) : d;
+}
+
+bool beyondAllocationLimit(QSize size)
+{
+    return qint64(size.width()) * size.height() * 4 > qint64(PlatformLoaderAllocationLimitMB) * 1024 * 1024;
+}
+
+// A GIF's first frame at its own size. The screen is kept within the same limit as the
+// pictures the platform loader makes, though it is never held whole unless drawn whole.
+GifFrame readGifFrame(QIODevice& file, QString& error)
+{
+    GifFrame frame = decodeGifFrame(file);
+    if (!frame.ok()) {
+        error = frame.layout.error;
+        return {};
+    }
+    if (beyondAllocationLimit(frame.layout.screen)) {
+        error = QStringLiteral("larger than the allocation limit");
+        return {};
+    }
+    return frame;
+}
+
+// A GIF's first frame drawn on its logical screen at the size asked for.
+Decoded readGif(QIODevice& file, int minLongSide)
+{
+    Decoded d;
+    const GifFrame frame = readGifFrame(file, d.error);
+    if (!frame.ok())
+        return d;
+    d.image = drawGif(frame, gifDrawingSize(frame.layout, minLongSide));
+    if (d.image.isNull()) {
+        d.error = QStringLiteral("out of memory");
+        return d;
+    }
+    d.naturalSize = frame.layout.screen;
+    d.source = Source::PlatformLoader;
+    return d;
+}
+
+} // namespace
+
+Decoded readWithPlatformLoader(const QString& path, int minLongSide)
 {
     configurePlatformLoader();
     Decoded d;
@@ -323,6 +368,8 @@ Decoded readStored(const QString& path, int minLongSide)
     if (!openRegularFile(path, whole, d.error))
         return d;
     BoundedFile file(whole, pictureDataLimit(whole));
+    if (gifScreenSize(file).isValid())
+        return readGif(file, minLongSide);
     const JpegProbe jpeg = probeJpeg(file, MaxJpegScans);
     if (jpeg.scans > MaxJpegScans) {
         d.error = QStringLiteral("more than %1 scans").arg(MaxJpegScans);
@@ -339,18 +386,10 @@ Decoded readStored(const QString& path, int minLongSide)
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QSize natural = reader.size();
-    // A GIF's reader allocates its whole logical screen, whatever the size of its frames.
-    const QSize screen = gifScreenSize(file);
-    if (screen.isValid()
-        && qint64(screen.width()) * screen.height() * 4 > qint64(PlatformLoaderAllocationLimitMB) * 1024 * 1024) {
-        d.error = QStringLiteral("larger than the allocation limit");
-        return d;
-    }
     if (natural.isValid()) {
         // A reduced read is refused where the full read would be, so that the size a header
         // claims cannot slip past the limit through a small thumbnail.
-        const qint64 fullBytes = qint64(natural.width()) * natural.height() * 4;
-        if (fullBytes > qint64(PlatformLoaderAllocationLimitMB) * 1024 * 1024) {
+        if (beyondAllocationLimit(natural)) {
             d.error = QStringLiteral("larger than the allocation limit");
             return d;
         }
@@ -367,31 +406,61 @@ Decoded readStored(const QString& path, int minLongSide)
         d.error = reader.errorString();
         return d;
     }
-    d.naturalSize = natural.isValid() ? natural : image.size();
+    // A picture read at full size is the picture itself, whatever the header said.
+    const bool reduced = reader.scaledSize().isValid();
+    d.naturalSize = reduced && natural.isValid() ? natural : image.size();
     d.image = std::move(image);
     d.source = Source::PlatformLoader;
-    return d;
+    // The EXIF block is read from the file already open.
+    return jpeg.isJpeg && whole.seek(0) ? turnedUpright(std::move(d), readExif(whole).orientation) : d;
 }
 
-} // namespace
-
-Decoded readWithPlatformLoader(const QString& path, int minLongSide)
+PlacedPicture readPlaced(const QString& path)
 {
-    return upright(path, readStored(path, minLongSide));
+    PlacedPicture placed;
+    {
+        QFile whole;
+        if (!openRegularFile(path, whole, placed.error))
+            return placed;
+        BoundedFile file(whole, pictureDataLimit(whole));
+        if (gifScreenSize(file).isValid()) {
+            const GifFrame frame = readGifFrame(file, placed.error);
+            if (frame.ok()) {
+                placed.size = frame.layout.screen;
+                placed.part = frame.pixels;
+                placed.at = frame.layout.frame.topLeft();
+                placed.background = frame.background;
+            }
+            return placed;
+        }
+    }
+    Decoded d = readWithPlatformLoader(path);
+    placed.error = d.error;
+    if (d.ok()) {
+        placed.size = d.image.size();
+        placed.part = std::move(d.image);
+    }
+    return placed;
+}
+
+Decoded decodeWithPluginOnly(const QString& path, const platform::DecoderPlugin* plugin, int minLongSide)
+{
+    if (!plugin)
+        return {};
+    platform::PluginPicture p = plugin->preview(path, minLongSide);
+    if (!p.ok())
+        return {};
+    Decoded d;
+    d.image = std::move(p.image);
+    d.naturalSize = p.naturalSize;
+    d.source = Source::Plugin;
+    return upright(path, std::move(d));
 }
 
 Decoded decodePicture(const QString& path, const platform::DecoderPlugin* plugin, int minLongSide)
 {
-    if (plugin) {
-        platform::PluginPicture p = plugin->preview(path, minLongSide);
-        if (p.ok()) {
-            Decoded d;
-            d.image = std::move(p.image);
-            d.naturalSize = p.naturalSize;
-            d.source = Source::Plugin;
-            return upright(path, std::move(d));
-        }
-    }
+    if (Decoded d = decodeWithPluginOnly(path, plugin, minLongSide); d.ok())
+        return d;
     return readWithPlatformLoader(path, minLongSide);
 }
 

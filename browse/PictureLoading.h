@@ -1,10 +1,13 @@
 #pragma once
 // Reading one picture file: JPEG files through the decoder plug-in first, the platform's
-// picture loader (QImageReader) when the plug-in is missing or cannot deliver the picture.
+// picture loader (QImageReader) when the plug-in is missing or cannot deliver the picture; GIF
+// files from their first frame's own rectangle (GifDecoding.h), drawn on their logical screen
+// at the size asked for.
 // Every function here is free of widgets and safe to call from worker threads.
 
 #include <QIODevice>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -45,8 +48,8 @@ constexpr qint64 MaxBytesBeforeFrame = qint64(16) << 20;
 // header declares (JPEG, BMP, GIF); MaxPictureDataBytes for anything else. Reads from the start.
 qint64 pictureDataLimit(QIODevice& device);
 
-// The logical screen of GIF data (the size Qt's reader allocates, whatever the frames' sizes),
-// or an invalid size for other data. Reads from the start.
+// The logical screen that the header of GIF data declares, or an invalid size for other data.
+// Reads from the start.
 QSize gifScreenSize(QIODevice& device);
 
 // Sets the platform loader's limits. Called by every reader below; the program calls it once
@@ -60,6 +63,26 @@ void configurePlatformLoader();
 // minLongSide > 0 the picture may be read smaller, its long side still at least minLongSide.
 // Only regular files are read (a FIFO or device named like a picture is refused at once).
 Decoded readWithPlatformLoader(const QString& path, int minLongSide = 0);
+
+// A picture at its natural size as what was read of it, placed on a plain background of the
+// picture's size: the whole picture for most files; for a GIF its first frame on its logical
+// screen, which is never made whole (a 16000 x 16000 screen around a small frame costs the
+// frame). The picture is part at `at`, the background everywhere else.
+struct PlacedPicture {
+    QSize size;          // the picture's natural size; empty when the file could not be read
+    QImage part;         // may be null for a GIF whose frame has no pixels on the screen
+    QPoint at;
+    QRgb background = 0;
+    QString error;       // why the file could not be read (for diagnostics, not for the user)
+    bool ok() const { return !size.isEmpty(); }
+};
+
+// The platform loader's read of the whole picture (as readWithPlatformLoader), placed.
+PlacedPicture readPlaced(const QString& path);
+
+// The plug-in alone, upright as above: a null image when there is no plug-in or it cannot
+// deliver the picture (no platform loader is tried after it).
+Decoded decodeWithPluginOnly(const QString& path, const platform::DecoderPlugin* plugin, int minLongSide = 0);
 
 // Decodes a file for drawing: through plugin when one is given (the caller passes it for the
 // paths its rule sends to the plug-in), then the platform loader. minLongSide as above; the
@@ -86,6 +109,8 @@ struct JpegProbe {
     QSize frameSize;                 // the picture's size from the frame header
     qint64 frameEnd = 0;             // where the frame header ends, from the start of the walk
     int components = 0;              // the colour components, from the frame header
+    int frameMarker = 0;             // the frame header's marker (0xC0 baseline, 0xC2 progressive Huffman, ...)
+    int precision = 0;               // bits per sample, from the frame header
     // Whether a decoder would have to keep the coefficients of the whole picture.
     bool multiScan() const { return progressive || scans > 1; }
 };

@@ -5,9 +5,12 @@
 #include "PageModel.h"
 #include "ThumbnailStore.h"
 #include "PictureLoading.h"
+#include "PictureScaling.h"
+#include "GifDecoding.h"
 #include "platform/PathText.h"
 #include "platform/DecoderPlugin.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -123,14 +126,14 @@ qint64 estimateDecodeMemory(const QString& path, bool jpegPath, int minLongSide)
     }
     if (jpeg.isJpeg && jpegPath)
         return 0;  // a reduced decode of a single-scan picture: a few rows at a time
+    // A GIF holds its first frame and the drawing made of it.
+    const picture::GifLayout gif = picture::readGifLayout(file);
+    if (gif.isGif)
+        return picture::gifDecodeBytes(gif, minLongSide);
     if (!file.seek(0))
         return 0;
     QImageReader reader(&file);
-    QSize size = reader.size();
-    // A GIF's reader holds its whole logical screen, however small its frames are.
-    const QSize screen = picture::gifScreenSize(file);
-    if (screen.isValid())
-        size = size.isValid() ? size.expandedTo(screen) : screen;
+    const QSize size = reader.size();
     return size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
 }
 
@@ -219,28 +222,121 @@ bool Batch::waitFor(int slot, const std::function<bool()>& abandon)
     return true;
 }
 
-std::optional<Decoded> embeddedThumbnail(const QString& path, int minLongSide)
+namespace {
+
+// A bar pixel: black as a camera writes it, with what the JPEG compression of the thumbnail
+// adds near the picture's edge. A bar line is near-black throughout and black on average.
+constexpr int BarPixelLuma = 40;
+constexpr int BarLineMeanLuma = 20;
+
+bool isBarLine(const QImage& image, bool row, int at)
 {
-    const picture::ExifInfo exif = picture::readExif(path);
-    if (exif.thumbnail.isEmpty())
+    const int length = row ? image.width() : image.height();
+    qint64 sum = 0;
+    for (int i = 0; i < length; ++i) {
+        const QRgb c = row ? image.pixel(i, at) : image.pixel(at, i);
+        const int luma = (qRed(c) * 77 + qGreen(c) * 150 + qBlue(c) * 29) >> 8;
+        if (luma > BarPixelLuma)
+            return false;
+        sum += luma;
+    }
+    return sum <= qint64(BarLineMeanLuma) * length;
+}
+
+// The width of the bars a thumbnail of frame needs around a picture of pictureSize (both as
+// stored), across the rows when the picture is wider, else across the columns; 0 within 1 %.
+double barWidth(QSize frame, QSize pictureSize, bool& rows)
+{
+    const double pictureShape = double(pictureSize.width()) / pictureSize.height();
+    const double frameShape = double(frame.width()) / frame.height();
+    rows = pictureShape > frameShape;
+    if (std::abs(frameShape - pictureShape) <= 0.01 * pictureShape)
+        return 0;
+    return rows ? frame.height() - frame.width() / pictureShape : frame.width() - frame.height() * pictureShape;
+}
+
+} // namespace
+
+std::optional<QRect> pictureBetweenBars(const QImage& thumbnail, QSize pictureSize)
+{
+    if (thumbnail.isNull() || pictureSize.isEmpty())
         return std::nullopt;
+    bool rows = true;
+    const double bars = barWidth(thumbnail.size(), pictureSize, rows);
+    if (bars < 1)
+        return std::nullopt;
+    const int across = rows ? thumbnail.height() : thumbnail.width();
+    int before = 0, after = 0;
+    while (before < across && isBarLine(thumbnail, rows, before))
+        ++before;
+    while (after < across - before && isBarLine(thumbnail, rows, across - 1 - after))
+        ++after;
+    if (std::abs(before + after - bars) > 1 || before + after >= across)
+        return std::nullopt;
+    return rows ? QRect(0, before, thumbnail.width(), across - before - after)
+                : QRect(before, 0, across - before - after, thumbnail.height());
+}
+
+std::optional<Decoded> embeddedThumbnail(const QString& path, int minLongSide, const std::function<void(qint64)>& reserve)
+{
     QFile file;
     if (!platform::openRegularFile(path, file))
         return std::nullopt;
-    QImageReader header(&file, "jpeg");
-    header.setAutoTransform(false);
-    const QSize stored = header.size();
+    return embeddedThumbnail(file, minLongSide, reserve);
+}
+
+std::optional<Decoded> embeddedThumbnail(QIODevice& file, int minLongSide, const std::function<void(qint64)>& reserve)
+{
+    if (!file.seek(0))
+        return std::nullopt;
+    const picture::ExifInfo exif = picture::readExif(file);
+    if (exif.thumbnail.isEmpty() || !file.seek(0))
+        return std::nullopt;
+    const QSize stored = [&file] {
+        picture::BoundedFile start(file, picture::MaxBytesBeforeFrame);
+        return picture::probeJpeg(start, 0).frameSize;
+    }();
     if (stored.isEmpty())
         return std::nullopt;
-    QImage thumb = QImage::fromData(exif.thumbnail, "JPEG");
-    if (thumb.isNull() || std::max(thumb.width(), thumb.height()) < minLongSide)
+    // The thumbnail's frame header says what decoding it would make; it is believed only when
+    // that is a small picture of the picture's shape (or of a shape that bars can make up), and
+    // the decode must make exactly that.
+    QBuffer data;
+    data.setData(exif.thumbnail);
+    data.open(QIODevice::ReadOnly);
+    const picture::JpegProbe frame = picture::probeJpeg(data, 0);
+    const QSize size = frame.frameSize;
+    const int longSide = std::max(size.width(), size.height());
+    if (size.isEmpty() || longSide > MaxEmbeddedThumbnailSide || longSide > std::max(stored.width(), stored.height()))
         return std::nullopt;
-    const double pictureShape = double(stored.width()) / stored.height();
-    const double thumbShape = double(thumb.width()) / thumb.height();
-    if (std::abs(thumbShape - pictureShape) > 0.01 * pictureShape)
+    bool acrossRows = true;
+    const double bars = barWidth(size, stored, acrossRows);
+    if (bars == 0) {
+        if (longSide < minLongSide || (size.width() > size.height()) != (stored.width() > stored.height()))
+            return std::nullopt;
+    } else {
+        // What is left between the bars must still cover the cell.
+        const double inner = (acrossRows ? size.height() : size.width()) - bars;
+        const double innerLongSide = std::max(acrossRows ? double(size.width()) : inner,
+                                              acrossRows ? inner : double(size.height()));
+        if (inner < 1 || innerLongSide + 1 < minLongSide)
+            return std::nullopt;
+    }
+    // The decode, its upright copy and the fit's copy, and the coefficients of a progressive one.
+    if (reserve)
+        reserve(qint64(size.width()) * size.height() * 12 + frame.wholePictureBufferBytes + (qint64(1) << 20));
+    data.seek(0);
+    QImageReader reader(&data, "jpeg");
+    reader.setAutoTransform(false);
+    QImage thumb = reader.read();
+    if (thumb.size() != size)
         return std::nullopt;
-    if ((thumb.width() > thumb.height()) != (stored.width() > stored.height()))
-        return std::nullopt;
+    if (bars != 0) {
+        const std::optional<QRect> inside = pictureBetweenBars(thumb, stored);
+        if (!inside || std::max(inside->width(), inside->height()) < minLongSide)
+            return std::nullopt;
+        thumb = thumb.copy(*inside);
+    }
     Decoded d;
     d.image = picture::toUpright(thumb, exif.orientation);
     d.naturalSize = picture::uprightSize(stored, exif.orientation);
@@ -267,11 +363,22 @@ struct Pipeline::Work {
     struct Reservation {
         std::shared_ptr<DecodeBudget> budget;
         qint64 bytes = 0;
-        ~Reservation()
+        // Reserves for the next decode; what an earlier one of the same job held (its result
+        // is gone) is given back first, so that a job never waits for memory it holds itself.
+        void take(const std::shared_ptr<DecodeBudget>& from, qint64 want)
+        {
+            giveBack();
+            budget = from;
+            bytes = budget->acquire(want);
+        }
+        void giveBack()
         {
             if (budget)
                 budget->release(bytes);
+            budget.reset();
+            bytes = 0;
         }
+        ~Reservation() { giveBack(); }
     };
 
     // Runs on a worker. cancelled() tells that the result is no longer wanted, and stop is the
@@ -284,12 +391,14 @@ struct Pipeline::Work {
         const bool cached = stamp.ok && caches.store;
         if (cached && caches.store->failedBefore(stamp))
             return fitIntoCell(Decoded{}, cellSize, placeholder);
+        // The decodes of cache files and embedded thumbnails are small, but reserved all the same.
+        const auto reserve = [this, &held](qint64 bytes) { held.take(budget, bytes); };
         if (cached) {
-            if (std::optional<ThumbnailStore::Hit> hit = caches.store->find(stamp, minLongSide))
+            if (std::optional<ThumbnailStore::Hit> hit = caches.store->find(stamp, minLongSide, reserve))
                 return remember(fitIntoCell(Decoded{hit->image, hit->naturalSize, true}, cellSize, placeholder));
         }
         if (caches.embeddedThumbnails && job.jpegPath) {
-            if (std::optional<Decoded> e = embeddedThumbnail(job.path, minLongSide))
+            if (std::optional<Decoded> e = embeddedThumbnail(job.path, minLongSide, reserve))
                 return remember(fitIntoCell(*e, cellSize, placeholder));
         }
         // Decoded at least at the desktop cache's smallest size, so that one can be written.
@@ -298,8 +407,7 @@ struct Pipeline::Work {
         // A stop also ends a long read of this file.
         const platform::DecodeCancelScope stopScope(stop);
         try {
-            held.budget = budget;
-            held.bytes = budget->acquire(estimate ? estimate(job.path, job.jpegPath, wanted) : 0);
+            held.take(budget, estimate ? estimate(job.path, job.jpegPath, wanted) : 0);
             if (cancelled())
                 return std::nullopt;
             d = decode(job.path, job.jpegPath, wanted);
@@ -317,6 +425,26 @@ struct Pipeline::Work {
         }
         Thumb t = fitIntoCell(d, cellSize, placeholder);
         return d.ok ? remember(std::move(t)) : t;
+    }
+
+    // run() with nothing thrown out of it: an exception that left a worker would end the
+    // program, and a slot that never delivered would hold up its page. Whatever goes wrong with
+    // this file (memory that cannot be had included) draws its cell as a failed read does.
+    std::optional<Thumb> runGuarded(const std::function<bool()>& cancelled, const std::atomic<bool>* stop,
+                                    Reservation& held) const noexcept
+    {
+        try {
+            return run(cancelled, stop, held);
+        } catch (...) {
+        }
+        held.giveBack();
+        try {
+            if (cancelled())
+                return std::nullopt;
+            return fitIntoCell(Decoded{}, cellSize, placeholder);
+        } catch (...) {
+            return Thumb{};
+        }
     }
 
     Thumb remember(Thumb t) const
@@ -356,27 +484,6 @@ Pipeline::~Pipeline()
     ahead_.waitForDone();
 }
 
-namespace {
-
-// Scales a picture to target as 32-bit pixels. A large picture in another format (an indexed
-// BMP or GIF, a 1-bit one) is first reduced in its own format to a few times the target, so that
-// no 32-bit copy of its full size is ever made.
-QImage scaledToCell(const QImage& source, QSize target)
-{
-    const bool thirtyTwoBit = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-        || source.format() == QImage::Format_ARGB32_Premultiplied;
-    constexpr qint64 LargePixels = qint64(4) << 20;
-    QImage reduced = source;
-    const QSize roomy(target.width() * 4, target.height() * 4);
-    if (!thirtyTwoBit && qint64(source.width()) * source.height() > LargePixels
-        && source.width() > roomy.width() && source.height() > roomy.height())
-        reduced = source.scaled(roomy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage rgb = reduced.convertToFormat(QImage::Format_RGB32);
-    return rgb.size() == target ? rgb : rgb.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-} // namespace
-
 Thumb Pipeline::fitIntoCell(const Decoded& decoded, int cellSize, const QImage& placeholder)
 {
     Thumb t;
@@ -388,7 +495,7 @@ Thumb Pipeline::fitIntoCell(const Decoded& decoded, int cellSize, const QImage& 
     const QSize target = page::fit(natural.width(), natural.height(), cellSize);
     if (target.isEmpty())
         return t;
-    t.image = scaledToCell(source, target);
+    t.image = picture::scaledSmoothly(source, target);
     return t;
 }
 
@@ -440,32 +547,54 @@ std::shared_ptr<Batch> Pipeline::start(const std::vector<Job>& jobs, int cellSiz
                 return;
             }
             Work::Reservation held;
-            std::optional<Thumb> t = work.run([&b, slot] { return b->stopRequested(slot); }, &b->stopFlag(slot), held);
+            std::optional<Thumb> t =
+                work.runGuarded([&b, slot] { return b->stopRequested(slot); }, &b->stopFlag(slot), held);
             // Hand the result to the interface thread's object; the decode's memory is given back
             // only then, when its picture is gone.
-            b->deliver(slot, t ? std::move(*t) : std::move(skipped));
+            try {
+                b->deliver(slot, t ? std::move(*t) : std::move(skipped));
+            } catch (...) {
+                // Nothing more can be done for this slot without memory.
+            }
         });
     }
     return batch;
 }
 
 void Pipeline::decodeAside(const QString& path, bool jpegPath, int minLongSide,
-                           std::function<void(Decoded)> then)
+                           std::shared_ptr<const std::atomic<bool>> stop, std::function<void(Decoded)> then)
 {
     DecodeFunction decode = decode_;
     MemoryEstimate estimate = estimate_;
     std::shared_ptr<DecodeBudget> budget = budget_;
-    pool_.start([path, jpegPath, minLongSide, decode, estimate, budget, then = std::move(then)] {
+    pool_.start([path, jpegPath, minLongSide, decode, estimate, budget, stop = std::move(stop),
+                 then = std::move(then)] {
+        const auto stopped = [&stop] { return stop && stop->load(); };
         Decoded d;
-        qint64 reserved = 0;
-        try {
-            reserved = budget->acquire(estimate ? estimate(path, jpegPath, minLongSide) : 0);
-            d = decode(path, jpegPath, minLongSide);
-        } catch (...) {
-            d = Decoded{};
+        // Given back after then has fitted the picture and dropped the decode.
+        Work::Reservation held;
+        if (!stopped()) {
+            const platform::DecodeCancelScope stopScope(stop.get());
+            try {
+                held.take(budget, estimate ? estimate(path, jpegPath, minLongSide) : 0);
+                // A decode that waited for memory looks again before it starts.
+                if (!stopped())
+                    d = decode(path, jpegPath, minLongSide);
+            } catch (...) {
+                d = Decoded{};
+            }
+            if (stopped())
+                d = Decoded{};
         }
-        budget->release(reserved);
-        then(std::move(d));
+        // The caller's waits end only through then, and no exception may leave a worker.
+        try {
+            then(std::move(d));
+        } catch (...) {
+            try {
+                then(Decoded{});
+            } catch (...) {
+            }
+        }
     });
 }
 
@@ -485,7 +614,7 @@ void Pipeline::prefetch(const std::vector<Job>& jobs, int cellSize, const QImage
             if (cancelled->load())
                 return;
             Work::Reservation held;
-            work.run([&cancelled] { return cancelled->load(); }, cancelled.get(), held);
+            work.runGuarded([&cancelled] { return cancelled->load(); }, cancelled.get(), held);
         });
     }
 }

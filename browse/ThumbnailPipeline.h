@@ -3,9 +3,11 @@
 // in slot order. Each slot's picture arrives already fitted to its cell and smoothly scaled,
 // so the interface thread only has to copy it into the cell.
 
+#include <QIODevice>
 #include <QImage>
 #include <QMutex>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
@@ -144,10 +146,29 @@ struct Caches {
     bool embeddedThumbnails = false;
 };
 
+// The longest side an embedded thumbnail may have (the desktop cache's largest size; the EXIF
+// block that holds it is at most 64 KB).
+constexpr int MaxEmbeddedThumbnailSide = 1024;
+
 // A camera's embedded thumbnail, when it can stand for the picture in a cell: at least minLongSide
-// on its long side, the picture's shape to within 1 % (letter-boxed ones are not) and the same
-// way round. Given upright, with the upright picture's natural size.
-std::optional<Decoded> embeddedThumbnail(const QString& path, int minLongSide);
+// on its long side, the picture's shape to within 1 % and the same way round, no larger than
+// MaxEmbeddedThumbnailSide nor than the picture. A thumbnail of another shape is used when it
+// shows the picture between black bars (letter-boxed or pillar-boxed, see pictureBetweenBars):
+// the bars are cut off and the rest must still reach minLongSide. All this but the bars is read
+// from its frame header before it is decoded; reserve is then told what the decode will hold.
+// Given upright, with the upright picture's natural size.
+std::optional<Decoded> embeddedThumbnail(const QString& path, int minLongSide,
+                                         const std::function<void(qint64)>& reserve = {});
+// The same read from a picture file already open, from its start.
+std::optional<Decoded> embeddedThumbnail(QIODevice& file, int minLongSide,
+                                         const std::function<void(qint64)>& reserve = {});
+
+// The part of a decoded thumbnail that shows a picture of pictureSize (both as stored) between
+// bars: above and below when the picture is wider than the thumbnail, left and right when it is
+// narrower. The bars are runs of near-black rows (columns) at both edges whose widths add up to
+// the difference of the two shapes to within a pixel; nothing when they do not, or when no
+// bars are needed.
+std::optional<QRect> pictureBetweenBars(const QImage& thumbnail, QSize pictureSize);
 
 class Pipeline {
 public:
@@ -165,8 +186,12 @@ public:
     std::shared_ptr<Batch> start(const std::vector<Job>& jobs, int cellSize, const QImage& placeholder);
     // One decode beside the page batches, for callers that fit pictures by rules of their own:
     // it runs on the pool within the memory budget, neither cancels a batch nor is cancelled by
-    // start(), and hands the result to then on the worker thread.
-    void decodeAside(const QString& path, bool jpegPath, int minLongSide, std::function<void(Decoded)> then);
+    // start(), and hands the result to then on the worker thread. The decode's memory stays
+    // reserved until then returns, so then is where the picture is to be fitted (with
+    // picture::scaledSmoothly) and the full decode let go. Once stop (when given) is set, a decode
+    // not started never starts and a long read ends; then still runs, with nothing decoded.
+    void decodeAside(const QString& path, bool jpegPath, int minLongSide,
+                     std::shared_ptr<const std::atomic<bool>> stop, std::function<void(Decoded)> then);
     int threadCount() const { return pool_.maxThreadCount(); }
     // Waits until no worker runs (for tests and shutdown).
     void waitForDone()

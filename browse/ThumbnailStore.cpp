@@ -1,5 +1,8 @@
 #include "ThumbnailStore.h"
 
+#include "PictureScaling.h"
+
+#include "PictureLoading.h"
 #include "platform/PathText.h"
 
 #include <QBuffer>
@@ -11,6 +14,8 @@
 
 #include <array>
 #include <cerrno>
+#include <vector>
+#include <zlib.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,69 +91,200 @@ bool makeFolders(const QByteArray& path)
     return makeFolder(path);
 }
 
-// The text chunks of a PNG file. Qt's reader cannot be asked for keys that hold a colon
-// ("Thumb::URI"), so the uncompressed chunks before the picture data are read here; keys written
-// compressed by other programs come from the decoded picture.
+// A cache file as read from the disk: a PNG's chunks walked without decoding anything, its
+// text keys (tEXt, zTXt and iTXt, wherever they stand) within small bounds, and its picture
+// decoded only on request, from its picture chunks alone. The cache is written by every program
+// of the desktop, so nothing in the file is trusted: a chunk that declares more than the file
+// holds makes the whole file invalid, a text beyond the bounds is left unread.
 class PngText {
 public:
-    explicit PngText(QByteArray png) : png_(std::move(png))
+    explicit PngText(QByteArray png) : png_(std::move(png)) { valid_ = walk(); }
+    bool valid() const { return valid_; }
+    // The header's size.
+    QSize size() const { return size_; }
+    QByteArray value(const QByteArray& key) const { return text_.value(key); }
+    // What decoding the picture holds at its peak: up to 8 bytes a pixel (16-bit channels), the
+    // copy at 4 bytes a pixel for the fit, and libpng's rows.
+    qint64 decodeBytes() const
     {
-        qsizetype at = 8;
-        if (!png_.startsWith("\x89PNG\r\n\x1a\n"))
-            return;
-        while (at + 12 <= png_.size()) {
-            const auto* p = reinterpret_cast<const uchar*>(png_.constData() + at);
-            const qsizetype length = qsizetype(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]);
-            const QByteArray type = png_.mid(at + 4, 4);
-            if (length > png_.size() - at - 12 || type == "IDAT" || type == "IEND")
-                break;
-            if (type == "tEXt") {
-                const QByteArray body = png_.mid(at + 8, length);
-                const qsizetype nul = body.indexOf('\0');
-                if (nul > 0)
-                    text_.insert(body.left(nul), body.mid(nul + 1));
-            }
-            at += 12 + length;
-        }
+        return qint64(size_.width()) * size_.height() * 12 + qint64(size_.width()) * 16 + (qint64(1) << 16);
     }
-    QByteArray value(const QByteArray& key)
+    // The picture, of the header's size, or a null one.
+    QImage image() const
     {
-        if (text_.contains(key))
-            return text_.value(key);
-        if (!decodedText_) {
-            decodedText_ = true;
-            image_ = QImage::fromData(png_, "PNG");
-        }
-        return image_.text(QString::fromLatin1(key)).toUtf8();
+        QByteArray picture = png_.left(8);
+        for (const Chunk& c : pictureChunks_)
+            picture.append(png_.constData() + c.at, c.length + 12);
+        QImage image = QImage::fromData(picture, "PNG");
+        return image.size() == size_ ? image : QImage();
     }
-    // The picture, decoded once.
-    QImage image()
-    {
-        if (image_.isNull())
-            image_ = QImage::fromData(png_, "PNG");
-        return image_;
-    }
-    const QByteArray& bytes() const { return png_; }
 
 private:
+    struct Chunk {
+        qsizetype at = 0;
+        qsizetype length = 0;
+    };
+    // A key's value is never longer than this (a URI of a long path, escaped), nor are all texts
+    // together.
+    static constexpr qsizetype MaxTextBytes = 64 * 1024;
+    static constexpr qsizetype MaxAllTextBytes = 256 * 1024;
+
+    static quint32 u32(const char* p)
+    {
+        const auto* u = reinterpret_cast<const uchar*>(p);
+        return quint32(u[0]) << 24 | quint32(u[1]) << 16 | quint32(u[2]) << 8 | u[3];
+    }
+    // The chunks the picture needs (the critical ones and the small ancillary ones that change
+    // its colours); texts, profiles and whatever else are left out of the decode.
+    static bool forPicture(const QByteArray& type)
+    {
+        static const char* const kept[] = {"tRNS", "gAMA", "sRGB", "cHRM", "sBIT", "bKGD"};
+        if (type[0] >= 'A' && type[0] <= 'Z')
+            return true;
+        for (const char* k : kept)
+            if (type == k)
+                return true;
+        return false;
+    }
+
+    bool walk()
+    {
+        if (!png_.startsWith("\x89PNG\r\n\x1a\n"))
+            return false;
+        qsizetype at = 8;
+        bool first = true;
+        while (at + 12 <= png_.size()) {
+            const qint64 length = u32(png_.constData() + at);
+            const QByteArray type = png_.mid(at + 4, 4);
+            if (length > png_.size() - at - 12)
+                return false;
+            if (first) {
+                if (type != "IHDR" || length != 13)
+                    return false;
+                const quint32 w = u32(png_.constData() + at + 8), h = u32(png_.constData() + at + 12);
+                if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+                    return false;
+                size_ = QSize(int(w), int(h));
+                first = false;
+            }
+            const QByteArray body = QByteArray::fromRawData(png_.constData() + at + 8, qsizetype(length));
+            if (type == "tEXt" || type == "zTXt" || type == "iTXt")
+                readText(type, body);
+            else if (forPicture(type))
+                pictureChunks_.push_back({at, qsizetype(length)});
+            at += 12 + qsizetype(length);
+            if (type == "IEND")
+                return true;
+        }
+        return false;
+    }
+
+    // zlib data inflated to at most MaxTextBytes; nothing when it goes beyond or is broken.
+    static std::optional<QByteArray> inflated(const QByteArray& data)
+    {
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+            return std::nullopt;
+        QByteArray out(MaxTextBytes + 1, Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int result = inflate(&z, Z_FINISH);
+        const qsizetype made = out.size() - qsizetype(z.avail_out);
+        inflateEnd(&z);
+        if (result != Z_STREAM_END || made > MaxTextBytes)
+            return std::nullopt;
+        out.truncate(made);
+        return out;
+    }
+
+    void readText(const QByteArray& type, const QByteArray& body)
+    {
+        if (body.size() > MaxTextBytes || textBytes_ > MaxAllTextBytes)
+            return;
+        const qsizetype nul = body.indexOf('\0');
+        if (nul <= 0 || nul > 79)
+            return;
+        const QByteArray key = body.left(nul);
+        std::optional<QByteArray> value;
+        if (type == "tEXt") {
+            value = body.mid(nul + 1);
+        } else if (type == "zTXt") {
+            // The compression method (0, zlib), then the stream.
+            if (nul + 1 < body.size() && body[nul + 1] == '\0')
+                value = inflated(body.mid(nul + 2));
+        } else {
+            // The compression flag and method, the language tag and the translated key, each
+            // ended by a zero byte, then the text in UTF-8.
+            if (nul + 2 >= body.size())
+                return;
+            const bool compressed = body[nul + 1] != '\0';
+            const qsizetype language = body.indexOf('\0', nul + 3);
+            const qsizetype translated = language < 0 ? -1 : body.indexOf('\0', language + 1);
+            if (translated < 0)
+                return;
+            const QByteArray text = body.mid(translated + 1);
+            if (!compressed)
+                value = text;
+            else if (body[nul + 2] == '\0')
+                value = inflated(text);
+        }
+        if (!value)
+            return;
+        textBytes_ += value->size();
+        text_.insert(key, *value);
+    }
+
     QByteArray png_;
+    bool valid_ = false;
+    QSize size_;
     QHash<QByteArray, QByteArray> text_;
-    QImage image_;
-    bool decodedText_ = false;
+    qint64 textBytes_ = 0;
+    std::vector<Chunk> pictureChunks_;
 };
+
+// Thumbnails are written with a fast zlib level: a flat one of 128 x 96 comes to a few hundred
+// bytes instead of the 37 KB of its rows stored as they are, at little cost beside the decode
+// that made it.
+constexpr int ThumbnailZlibLevel = 3;
+
+// Qt's PNG writer takes a compression of 0 to 100 and hands zlib compression * 9 / 91 of it (so
+// that 1 to 10 all mean level 0, stored): the smallest compression that gives the level.
+constexpr int pngCompressionFor(int zlibLevel)
+{
+    return (zlibLevel * 91 + 8) / 9;
+}
+static_assert(pngCompressionFor(3) * 9 / 91 == 3 && pngCompressionFor(1) * 9 / 91 == 1);
 
 // Thumbnails are small; a file much larger than the largest one is not read.
 constexpr qint64 MaxThumbnailFileBytes = 16 * 1024 * 1024;
 
+// A cache file as the pictures are opened: a regular file only (a FIFO or a device planted under
+// a cache name is refused without blocking), read no further than the bound.
 std::optional<PngText> readPng(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxThumbnailFileBytes)
+    QFile file;
+    if (!platform::openRegularFile(path, file) || file.size() > MaxThumbnailFileBytes)
         return std::nullopt;
-    return PngText(file.readAll());
+    QByteArray bytes;
+    while (bytes.size() <= MaxThumbnailFileBytes) {
+        const QByteArray part = file.read(64 * 1024);
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
+    if (bytes.size() > MaxThumbnailFileBytes)
+        return std::nullopt;
+    PngText png(std::move(bytes));
+    if (!png.valid())
+        return std::nullopt;
+    return png;
 }
 
-bool matches(PngText& png, const FileStamp& stamp)
+constexpr char MTimeNSecKey[] = "X-Kestrov::MTimeNSec";
+
+bool matches(const PngText& png, const FileStamp& stamp)
 {
     if (png.value("Thumb::URI") != stamp.uri)
         return false;
@@ -156,7 +292,13 @@ bool matches(PngText& png, const FileStamp& stamp)
     if (png.value("Thumb::MTime").toLongLong(&ok) != stamp.mtime || !ok)
         return false;
     const QByteArray size = png.value("Thumb::Size");
-    return size.isEmpty() || size.toLongLong() == stamp.size;
+    if (!size.isEmpty() && size.toLongLong() != stamp.size)
+        return false;
+    // The standard's time has whole seconds only: a picture replaced by another of the same size
+    // within the same second would pass. The album records the rest of the time under a key of its
+    // own; a thumbnail of another program has none and counts by the standard's keys alone.
+    const QByteArray nsec = png.value(MTimeNSecKey);
+    return nsec.isEmpty() || (nsec.toLongLong(&ok) == stamp.mtimeNsec && ok);
 }
 
 } // namespace
@@ -224,7 +366,8 @@ bool ThumbnailStore::holds(const QByteArray& absolutePathBytes) const
     return absolutePathBytes.startsWith(root + '/');
 }
 
-std::optional<ThumbnailStore::Hit> ThumbnailStore::find(const FileStamp& stamp, int minLongSide) const
+std::optional<ThumbnailStore::Hit> ThumbnailStore::find(const FileStamp& stamp, int minLongSide,
+                                                        const Reserve& reserve) const
 {
     if (!stamp.ok)
         return std::nullopt;
@@ -234,8 +377,10 @@ std::optional<ThumbnailStore::Hit> ThumbnailStore::find(const FileStamp& stamp, 
             readPng(root_ + QLatin1Char('/') + QLatin1String(folderOf(size)) + QLatin1Char('/') + name);
         if (!png || !matches(*png, stamp))
             continue;
-        QImage image = png->image();
-        if (image.isNull())
+        // Everything is decided from the header before anything is decoded: a thumbnail larger
+        // than its folder's size is not one.
+        const QSize thumbSize = png->size();
+        if (thumbSize.width() > size || thumbSize.height() > size)
             continue;
         QSize natural(png->value("Thumb::Image::Width").toInt(), png->value("Thumb::Image::Height").toInt());
         if (natural.isEmpty()) {
@@ -243,18 +388,23 @@ std::optional<ThumbnailStore::Hit> ThumbnailStore::find(const FileStamp& stamp, 
             QFile source;
             if (!platform::openRegularFile(stamp.path, source))
                 continue;
-            natural = QImageReader(&source).size();
+            picture::BoundedFile header(source, picture::pictureDataLimit(source));
+            natural = QImageReader(&header).size();
             if (natural.isEmpty())
                 continue;
         }
         // A thumbnail of a turned picture may record the size as stored: the thumbnail's own
         // shape tells which way round it is.
-        const QSize thumbSize = image.size();
         if ((natural.width() > natural.height()) != (thumbSize.width() > thumbSize.height())
             && natural.width() != natural.height() && thumbSize.width() != thumbSize.height())
             natural.transpose();
         const bool whole = thumbSize == natural;
         if (std::max(thumbSize.width(), thumbSize.height()) < minLongSide && !whole)
+            continue;
+        if (reserve)
+            reserve(png->decodeBytes());
+        QImage image = png->image();
+        if (image.isNull())
             continue;
         return Hit{std::move(image), natural};
     }
@@ -280,7 +430,7 @@ bool ThumbnailStore::writePng(const QString& folder, const QString& name, const 
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "png");
-        writer.setCompression(1);   // small thumbnails: fast to write, a little larger
+        writer.setCompression(pngCompressionFor(ThumbnailZlibLevel));
         if (!writer.write(image))
             return false;
     }
@@ -288,7 +438,8 @@ bool ThumbnailStore::writePng(const QString& folder, const QString& name, const 
     if (png.size() < 33)
         return false;
     QByteArray text = textChunk("Thumb::URI", stamp.uri) + textChunk("Thumb::MTime", QByteArray::number(stamp.mtime))
-        + textChunk("Thumb::Size", QByteArray::number(stamp.size)) + textChunk("Software", "Kestrov Photo Album");
+        + textChunk("Thumb::Size", QByteArray::number(stamp.size))
+        + textChunk(MTimeNSecKey, QByteArray::number(stamp.mtimeNsec)) + textChunk("Software", "Kestrov Photo Album");
     if (!naturalSize.isEmpty())
         text += textChunk("Thumb::Image::Width", QByteArray::number(naturalSize.width()))
             + textChunk("Thumb::Image::Height", QByteArray::number(naturalSize.height()));
@@ -344,7 +495,7 @@ bool ThumbnailStore::store(const FileStamp& stamp, const QImage& decoded, QSize 
             const QSize fitted = naturalSize.width() >= naturalSize.height()
                 ? QSize(size, std::max(1, qRound(double(size) * naturalSize.height() / naturalSize.width())))
                 : QSize(std::max(1, qRound(double(size) * naturalSize.width() / naturalSize.height())), size);
-            thumb = decoded.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            thumb = picture::scaledSmoothly(decoded, fitted, picture::Alpha::Keep);
         } else {
             break;
         }
@@ -355,6 +506,15 @@ bool ThumbnailStore::store(const FileStamp& stamp, const QImage& decoded, QSize 
             break;
     }
     return any;
+}
+
+void ThumbnailStore::forget(const QByteArray& absolutePathBytes) const
+{
+    const QString name = fileNameFor(uriOf(absolutePathBytes));
+    for (int size : Sizes)
+        ::unlink(platform::pathBytesFromText(root_ + QLatin1Char('/') + QLatin1String(folderOf(size)) + QLatin1Char('/') + name)
+                     .constData());
+    ::unlink(platform::pathBytesFromText(root_ + QStringLiteral("/fail/kestrov-album/") + name).constData());
 }
 
 bool ThumbnailStore::storeFailure(const FileStamp& stamp) const

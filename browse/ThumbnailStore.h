@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace thumbs {
@@ -22,7 +23,7 @@ struct FileStamp {
     QString path;               // byte-preserving path text
     QByteArray uri;             // file:// URI, escaped as the desktop's libraries escape it
     qint64 mtime = 0;           // seconds
-    qint64 mtimeNsec = 0;       // the rest, for the in-memory caches
+    qint64 mtimeNsec = 0;       // the rest, kept in the album's thumbnails and the in-memory caches
     qint64 size = 0;
 };
 
@@ -43,8 +44,13 @@ public:
         QImage image;         // upright, its long side at least the size asked for, or the whole picture
         QSize naturalSize;    // the upright picture's own size
     };
-    // The smallest valid cached thumbnail that covers minLongSide.
-    std::optional<Hit> find(const FileStamp& stamp, int minLongSide) const;
+    // Called with the memory a decode will hold before it starts; the caller keeps that much
+    // reserved until it is done with the result.
+    using Reserve = std::function<void(qint64 bytes)>;
+    // The smallest valid cached thumbnail that covers minLongSide. A file that is not a well-formed
+    // PNG within small bounds, or whose picture is larger than its folder's size, is passed over
+    // without being decoded.
+    std::optional<Hit> find(const FileStamp& stamp, int minLongSide, const Reserve& reserve = {}) const;
     // Whether decoding this version of the file failed before.
     bool failedBefore(const FileStamp& stamp) const;
 
@@ -53,6 +59,9 @@ public:
     // Returns whether at least one was written. Files inside the cache itself are never cached.
     bool store(const FileStamp& stamp, const QImage& decoded, QSize naturalSize, int cellSize) const;
     bool storeFailure(const FileStamp& stamp) const;
+    // Removes every thumbnail and failure mark of the file at this path (the album's and other
+    // programs'), once the file is gone from there or another took its place.
+    void forget(const QByteArray& absolutePathBytes) const;
 
     // Whether the file lies inside this cache (its own thumbnails are not thumbnailed).
     bool holds(const QByteArray& absolutePathBytes) const;

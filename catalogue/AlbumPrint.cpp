@@ -23,7 +23,7 @@ AlbumPrint::~AlbumPrint()
     pipeline_->waitForDone();
 }
 
-void AlbumPrint::Command7_Click(QWidget* wizardWindow, const QStringList& paths, const QString& pdfFolder)
+void AlbumPrint::printAlbum(QWidget* wizardWindow, const QStringList& paths, const QString& pdfFolder)
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
     if (wizardWindow)

@@ -24,7 +24,7 @@ public:
 
     // Prints the sheet of the wizard list's paths; the wizard window is disabled meanwhile and
     // keeps its layout. pdfFolder: where the PDF offered after a failed print is saved.
-    void Command7_Click(QWidget* wizardWindow, const QStringList& paths, const QString& pdfFolder);
+    void printAlbum(QWidget* wizardWindow, const QStringList& paths, const QString& pdfFolder);
 
     // The title the job carries in the queue.
     QString printJobTitle;

@@ -2,6 +2,7 @@
 
 #include "CatalogueTexts.h"
 
+#include "browse/PictureScaling.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/PathText.h"
 #include "wizard/SheetPrint.h"
@@ -69,9 +70,9 @@ CellPicture cellPicture(const QImage& decoded, QSize naturalPx, double screenDpi
         return out;
     const QSize target(dots(out.fitMm.width()), dots(out.fitMm.height()));
     // A picture smaller than its cell is drawn as it is and enlarged by the printer; only a
-    // larger one is brought down here, smoothly.
+    // larger one is brought down here, smoothly, keeping its transparency for the paper's white.
     if (decoded.width() > target.width() || decoded.height() > target.height())
-        out.image = decoded.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        out.image = picture::scaledSmoothly(decoded, target, picture::Alpha::Keep);
     else
         out.image = decoded;
     return out;
@@ -85,7 +86,7 @@ struct SheetPictures::Link {
 SheetPictures::SheetPictures(thumbs::Pipeline& pipeline, const QStringList& paths, double screenDpi,
                              QImage placeholder)
     : results_(std::size_t(paths.size())), done_(std::size_t(paths.size()), false),
-      link_(std::make_shared<Link>())
+      link_(std::make_shared<Link>()), stop_(std::make_shared<std::atomic<bool>>(false))
 {
     link_->owner = this;
     // The long side of a cell in print dots: the decoders read no finer than that.
@@ -93,7 +94,8 @@ SheetPictures::SheetPictures(thumbs::Pipeline& pipeline, const QStringList& path
     for (int i = 0; i < paths.size(); ++i) {
         const QString& path = paths.at(i);
         std::shared_ptr<Link> link = link_;
-        pipeline.decodeAside(path, false, longSide, [link, i, screenDpi, placeholder](thumbs::Decoded d) {
+        // Fitted on the worker, while the decode's memory is still reserved.
+        pipeline.decodeAside(path, false, longSide, stop_, [link, i, screenDpi, placeholder](thumbs::Decoded d) {
             CellPicture picture = cellPicture(d.ok ? d.image : QImage(), d.naturalSize, screenDpi, placeholder);
             QMutexLocker lock(&link->mutex);
             SheetPictures* self = link->owner;
@@ -112,7 +114,8 @@ SheetPictures::SheetPictures(thumbs::Pipeline& pipeline, const QStringList& path
 
 SheetPictures::~SheetPictures()
 {
-    // Decodes still running finish into nothing.
+    // Decodes not started never start, those reading stop, and what still arrives goes nowhere.
+    stop_->store(true);
     QMutexLocker lock(&link_->mutex);
     link_->owner = nullptr;
 }
@@ -162,6 +165,29 @@ void drawPictureInCell(platform::Printer& p, int k, const CellPicture& picture)
     p.drawPicture(picture.image, QRectF(cell.topLeft(), QSizeF(picture.fitMm)));
 }
 
+// The text as it fits into widthMm in the printer's current font: whole, or its end after "…"
+// (the end of a folder path is the part that tells the folders apart).
+QString elidedFromTheLeft(const platform::Printer& p, const QString& text, double widthMm)
+{
+    if (p.textWidth(text) <= widthMm)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    // The most characters of the end that fit after the ellipsis.
+    qsizetype fits = 0;
+    qsizetype tooMany = text.size();
+    while (tooMany - fits > 1) {
+        const qsizetype mid = (fits + tooMany) / 2;
+        if (p.textWidth(ellipsis + text.right(mid)) <= widthMm)
+            fits = mid;
+        else
+            tooMany = mid;
+    }
+    qsizetype start = text.size() - fits;
+    if (start < text.size() && text.at(start).isLowSurrogate())
+        ++start;  // never half a character
+    return ellipsis + text.mid(start);
+}
+
 void beginSheet(platform::Printer& p)
 {
     p.setLineWidth(SheetFurniture::LineWidthMm);
@@ -176,7 +202,11 @@ void drawCataloguePage(platform::Printer& p, const CataloguePage& page,
     const QString gothic = QStringLiteral("ＭＳ ゴシック");
     beginSheet(p);
     p.setCurrentXY(SheetFurniture::folderAt().x(), SheetFurniture::folderAt().y());
-    p.printLine(platform::displayText(page.folder));
+    // A long path is cut from the left so that it ends before the page number.
+    constexpr double kGapBeforePageNumberMm = 2.0;
+    p.printLine(elidedFromTheLeft(p, platform::displayText(page.folder),
+                                  SheetFurniture::pageNumberAt().x() - SheetFurniture::folderAt().x()
+                                      - kGapBeforePageNumberMm));
     p.setFont(gothic, 12);
     p.setCurrentXY(SheetFurniture::pageNumberAt().x(), SheetFurniture::pageNumberAt().y());
     p.printLine(QStringLiteral("%1/%2").arg(page.page).arg(page.pageCount));
@@ -244,18 +274,23 @@ wizard::SaveOutcome exportCataloguePdf(platform::FileSystem& fs, const QString& 
                                        const std::function<void()>& afterEach)
 {
     return wizard::writePdfReplacing(fs, path, sheetRequest(texts::jobTitle(), QString()), [&](platform::Printer& pdf) {
-        for (std::size_t n = 0; n < pages.size(); ++n) {
-            if (pageStarting)
-                pageStarting(int(n));
-            SheetPictures& pictures = decoder.picturesFor(pages[n]);
-            if (n + 1 < pages.size())
-                decoder.prepare(pages[n + 1]);
-            if (n > 0)
-                pdf.newPage();
-            drawCataloguePage(pdf, pages[n], [&](int i) -> const CellPicture& { return pictures.waitFor(i); },
-                              afterEach);
-        }
+        drawCataloguePages(pdf, pages, decoder, pageStarting, afterEach);
     });
+}
+
+void drawCataloguePages(platform::Printer& p, const std::vector<CataloguePage>& pages, AheadDecoder& decoder,
+                        const std::function<void(int)>& pageStarting, const std::function<void()>& afterEach)
+{
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        if (pageStarting)
+            pageStarting(int(n));
+        SheetPictures& pictures = decoder.picturesFor(pages[n]);
+        if (n + 1 < pages.size())
+            decoder.prepare(pages[n + 1]);
+        if (n > 0)
+            p.newPage();
+        drawCataloguePage(p, pages[n], [&](int i) -> const CellPicture& { return pictures.waitFor(i); }, afterEach);
+    }
 }
 
 platform::PrintRequest sheetRequest(const QString& jobTitle, const QString& pdfFolder)

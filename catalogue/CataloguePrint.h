@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWaitCondition>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,7 +62,7 @@ CellPicture cellPicture(const QImage& decoded, QSize naturalPx, double screenDpi
 class SheetPictures : public QObject {
     Q_OBJECT
 public:
-    // Starts decoding paths at once.
+    // Starts decoding paths at once. Destroying the pictures stops the decodes still running.
     SheetPictures(thumbs::Pipeline& pipeline, const QStringList& paths, double screenDpi, QImage placeholder);
     ~SheetPictures() override;
 
@@ -85,6 +86,8 @@ private:
     // Shared with the workers so that a late result never reaches a destroyed object.
     struct Link;
     std::shared_ptr<Link> link_;
+    // Set when the pictures are no longer wanted: ends the decodes still running.
+    std::shared_ptr<std::atomic<bool>> stop_;
 };
 
 // Decodes the sheets of a catalogue one ahead: the pictures of the next sheet are decoded on
@@ -118,6 +121,13 @@ void drawCataloguePage(platform::Printer& p, const CataloguePage& page,
 
 // Draws the album sheet: the same sheet without heading and names, picture i in cell i.
 void drawAlbumSheet(platform::Printer& p, const std::vector<CellPicture>& pictures);
+
+// Draws the sheets one after the other, a new page before each but the first, decoding each
+// sheet's pictures while the one before is drawn. pageStarting(i) runs before sheet i is
+// drawn; afterEach after each picture and frame.
+void drawCataloguePages(platform::Printer& p, const std::vector<CataloguePage>& pages, AheadDecoder& decoder,
+                        const std::function<void(int)>& pageStarting = {},
+                        const std::function<void()>& afterEach = {});
 
 // Writes the sheets as one PDF of A5 landscape pages, the pictures at PrintDpi, through a
 // temporary file beside path that replaces any earlier file only once it is whole.

@@ -1,5 +1,7 @@
 #include "CatalogueSheet.h"
 
+#include "CatalogueTexts.h"
+
 #include <cmath>
 
 namespace catalogue {
@@ -12,10 +14,10 @@ QRectF SheetFurniture::cell(int k)
 
 std::array<std::pair<QString, QPointF>, 4> SheetFurniture::dateField()
 {
-    return {{{QStringLiteral("撮影日時"), QPointF(166, 8)},
-             {QStringLiteral("年"), QPointF(180, 12)},
-             {QStringLiteral("月"), QPointF(188, 12)},
-             {QStringLiteral("日"), QPointF(196, 12)}}};
+    return {{{texts::shotDateHeading(), QPointF(166, 8)},
+             {texts::yearHeading(), QPointF(180, 12)},
+             {texts::monthHeading(), QPointF(188, 12)},
+             {texts::dayHeading(), QPointF(196, 12)}}};
 }
 
 std::array<std::pair<QPointF, QPointF>, 2> SheetFurniture::centreMark()

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
-#include <QPainter>
 #include <QtConcurrent>
 
 using filemanager::BatchJob;
@@ -32,36 +31,39 @@ QString withoutTrailingSeparator(QString folder)
 
 } // namespace
 
-void FileManagerPanel::Command23_Click()
+void FileManagerPanel::copySelection()
 {
     copyOrMove(false);
 }
 
-void FileManagerPanel::Command24_Click()
+void FileManagerPanel::moveSelection()
 {
     copyOrMove(true);
 }
 
 void FileManagerPanel::copyOrMove(bool move)
 {
-    state_.CurrentFolder = withoutTrailingSeparator(state_.CurrentFolder);
-    const int n = List5_.count();
+    state_.currentFolder = withoutTrailingSeparator(state_.currentFolder);
+    const int n = selection_.count();
     if (n == 0)
         return;
     const QString title = move ? fmtexts::movePickerTitle(n) : fmtexts::copyPickerTitle(n);
     BrowseForFolder(state_, *services_.shell, link_.window, title);
-    if (state_.PickedFolder.isEmpty())
+    if (state_.pickedFolder.isEmpty())
         return;
 
     // Nothing is copied or moved while the destination holds one of the names.
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        link_.Frame2->setEnabled(false);
-        File3.setPath(state_.PickedFolder);
-        File3.refresh();
-        const bool clash = filemanager::sameNameClash(List5_.names(), File3.names());
+        link_.panelFrame->setEnabled(false);
+        destinationFiles.setPath(state_.pickedFolder);
+        destinationFiles.refresh();
+        // A volume whose rule cannot be told counts as ignoring case: nothing is then replaced.
+        const bool clash = filemanager::sameNameClash(
+            selection_.names(), destinationFiles.names(),
+            platform::namesIgnoreCase(fileSystem(), platform::toFsPath(state_.pickedFolder)).value_or(true));
         QApplication::restoreOverrideCursor();
-        link_.Frame2->setEnabled(true);
+        link_.panelFrame->setEnabled(true);
         if (clash) {
             services_.dialogs->message(link_.window,
                                        platform::MessageRequest{move ? fmtexts::moveNameClash() : fmtexts::copyNameClash(),
@@ -73,18 +75,18 @@ void FileManagerPanel::copyOrMove(bool move)
 
     BatchJob job;
     job.kind = move ? BatchKind::Move : BatchKind::Copy;
-    job.folder = state_.CurrentFolder;
-    job.names = List5_.names();
-    job.destination = state_.PickedFolder;
-    const bool intoThisFolder = withoutTrailingSeparator(state_.PickedFolder)
-                                    .compare(state_.CurrentFolder, Qt::CaseInsensitive) == 0;
+    job.folder = state_.currentFolder;
+    job.names = selection_.names();
+    job.destination = state_.pickedFolder;
+    const bool intoThisFolder = withoutTrailingSeparator(state_.pickedFolder)
+                                    .compare(state_.currentFolder, Qt::CaseInsensitive) == 0;
     runBatch(job, move || intoThisFolder);
 }
 
-void FileManagerPanel::Command25_Click()
+void FileManagerPanel::deleteSelection()
 {
-    state_.CurrentFolder = withoutTrailingSeparator(state_.CurrentFolder);
-    const int n = List5_.count();
+    state_.currentFolder = withoutTrailingSeparator(state_.currentFolder);
+    const int n = selection_.count();
     if (n == 0)
         return;
     const platform::Answer answer = services_.dialogs->message(
@@ -94,19 +96,14 @@ void FileManagerPanel::Command25_Click()
         return;
     BatchJob job;
     job.kind = answer == platform::Answer::Yes ? BatchKind::DeletePermanently : BatchKind::DeleteToTrash;
-    job.folder = state_.CurrentFolder;
-    job.names = List5_.names();
+    job.folder = state_.currentFolder;
+    job.names = selection_.names();
     runBatch(job, true);
 }
 
 void FileManagerPanel::drawBatchProgress(int i, int n)
 {
-    QPainter p(&Picture6->image());
-    // The bar from (-5, 5) to its right end, between y = 5 and y = 10.
-    p.fillRect(QRect(QPoint(-5, 5), QPoint(filemanager::batchProgressEnd(Picture6->image().width(), i, n), 10)),
-               QColor(255, 255, 0));
-    p.end();
-    Picture6->refresh();
+    fillProgressBar(batchProgress, -5, filemanager::batchProgressEnd(batchProgress->image().width(), i, n));
 }
 
 void FileManagerPanel::runBatch(const BatchJob& job, bool redraw)
@@ -114,13 +111,13 @@ void FileManagerPanel::runBatch(const BatchJob& job, bool redraw)
     // The work runs on a worker; the window stays live, but the page area (with the panel, the
     // thumbnails and the folder lists) takes no input until the batch is over.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    link_.Frame2->setEnabled(false);
-    link_.Picture4->setEnabled(false);
-    Picture6->cls();
+    link_.panelFrame->setEnabled(false);
+    link_.pageArea->setEnabled(false);
+    batchProgress->cls();
     batchRunning_ = true;
     stopBatch_ = false;
 
-    platform::FileSystem& fs = fs_ ? *fs_ : platform::posixFileSystem();
+    platform::FileSystem& fs = fileSystem();
     const platform::TrashSettings trash = platform::TrashSettings::fromEnvironment();
     const int n = int(job.names.size());
     auto progress = [this, n](int i) {
@@ -149,16 +146,16 @@ void FileManagerPanel::runBatch(const BatchJob& job, bool redraw)
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     batchRunning_ = false;
 
-    link_.Picture4->setEnabled(true);
-    link_.Frame2->setEnabled(true);
+    link_.pageArea->setEnabled(true);
+    link_.panelFrame->setEnabled(true);
     QApplication::restoreOverrideCursor();
-    Picture6->cls();
+    batchProgress->cls();
     // The files that could not be handled stay selected, so that the user can try again.
-    List5_.replace(outcome.failedNames());
-    writeLabel5();
+    selection_.replace(outcome.failedNames());
+    writeSelectedCount();
     markSlots(true, -1);
     if (redraw)
-        RenderFileManagerPage();
+        renderFileManagerPage();
     if (!outcome.failed.empty() && !link_.drawing->ending())
         services_.dialogs->message(link_.window,
                                    platform::errorMessage(filemanager::failureSummary(job.kind, outcome, n),

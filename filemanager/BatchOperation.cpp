@@ -101,12 +101,17 @@ QStringList BatchOutcome::failedNames() const
     return names;
 }
 
-bool sameNameClash(const QStringList& selection, const QStringList& destinationNames)
+bool sameNameClash(const QStringList& selection, const QStringList& destinationNames, bool destinationIgnoresCase)
 {
-    for (const QString& name : selection)
+    const Qt::CaseSensitivity rule = destinationIgnoresCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (qsizetype i = 0; i < selection.size(); ++i) {
         for (const QString& there : destinationNames)
-            if (name.compare(there, Qt::CaseInsensitive) == 0)
+            if (selection[i].compare(there, rule) == 0)
                 return true;
+        for (qsizetype j = i + 1; destinationIgnoresCase && j < selection.size(); ++j)
+            if (selection[i].compare(selection[j], rule) == 0)
+                return true;
+    }
     return false;
 }
 

@@ -34,9 +34,10 @@ struct BatchOutcome {
     QStringList failedNames() const;
 };
 
-// Whether the destination's files hold a name of the selection, compared without regard to
-// letter case.
-bool sameNameClash(const QStringList& selection, const QStringList& destinationNames);
+// Whether the destination's files hold a name of the selection, compared as the destination's
+// volume compares names; where it ignores letter case, two names of the selection that differ
+// only in case would also meet there.
+bool sameNameClash(const QStringList& selection, const QStringList& destinationNames, bool destinationIgnoresCase);
 
 // The one message after a batch with failures: how many, which files and why (at most
 // maxLines of names, then how many more).

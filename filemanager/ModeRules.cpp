@@ -33,11 +33,6 @@ bool moveAndDeleteAllowed(platform::DriveKind kind)
     return kind != platform::DriveKind::CdRom;
 }
 
-int renderProgressEnd(int stripWidth, int slot, int lastSlot)
-{
-    return stripWidth / (lastSlot + 1) * (slot + 1) - 5;
-}
-
 int batchProgressEnd(int stripWidth, int i, int n)
 {
     // The bar's share is taken of the whole width, so that it grows with every file even when

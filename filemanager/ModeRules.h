@@ -1,6 +1,6 @@
 #pragma once
 // The rules of the file-manager mode that need no window: which slot clicks count, which
-// names a page holds, the caption blinking of both modes, and the progress strips.
+// names a page holds, the caption blinking of both modes, and the batch progress strip.
 
 #include "platform/Drives.h"
 
@@ -28,8 +28,6 @@ std::optional<BlinkTick> blinkTick(bool renameModeActive, bool fileManagerModeAc
 // Move and delete are offered except on an optical drive.
 bool moveAndDeleteAllowed(platform::DriveKind kind);
 
-// Right end of the drawing progress bar after slot i of a page whose last slot is lastSlot.
-int renderProgressEnd(int stripWidth, int slot, int lastSlot);
 // Right end of the batch progress bar after the file at 0-based position i of n.
 int batchProgressEnd(int stripWidth, int i, int n);
 

@@ -5,7 +5,7 @@ namespace filemanager {
 int Selection::indexOf(const QString& name) const
 {
     for (int i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (names_[i].compare(name, ignoresCase_ ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
             return i;
     return -1;
 }
@@ -31,7 +31,7 @@ void Selection::addMissing(const QStringList& names)
 void Selection::replace(const QStringList& names)
 {
     // The folder's list has no name twice; two names that differ only in case are two files
-    // here and both are kept.
+    // there and both are kept.
     names_ = names;
 }
 

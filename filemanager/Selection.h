@@ -1,7 +1,8 @@
 #pragma once
 // The selection of the file-manager mode: names of files of the current folder (no folder
-// part), in the order they were selected, without duplicates; names are compared without
-// regard to letter case.
+// part), in the order they were selected, without duplicates; names are compared as the
+// folder's volume compares them: without regard to letter case on a volume that ignores it
+// (vfat, exFAT), exactly on one that does not, where A.jpg and a.jpg are two files.
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,9 @@ namespace filemanager {
 
 class Selection {
 public:
+    // The rule of the folder the names belong to (by default: letter case ignored).
+    void setIgnoresCase(bool ignores) { ignoresCase_ = ignores; }
+    bool ignoresCase() const { return ignoresCase_; }
     const QStringList& names() const { return names_; }
     int count() const { return int(names_.size()); }
     bool isEmpty() const { return names_.isEmpty(); }
@@ -30,6 +34,7 @@ private:
     int indexOf(const QString& name) const;
 
     QStringList names_;
+    bool ignoresCase_ = true;
 };
 
 } // namespace filemanager

@@ -7,11 +7,11 @@ namespace folders {
 void connectFolderButtons(FolderCommands& commands, const FolderButtons& buttons)
 {
     const std::pair<QAbstractButton*, void (FolderCommands::*)()> handlers[] = {
-        {buttons.Command12, &FolderCommands::Command12_Click},
-        {buttons.Command13, &FolderCommands::Command13_Click},
-        {buttons.Command14, &FolderCommands::Command14_Click},
-        {buttons.Command15, &FolderCommands::Command15_Click},
-        {buttons.Command26, &FolderCommands::Command26_Click},
+        {buttons.deleteFolderButton, &FolderCommands::deleteFolder},
+        {buttons.moveFolderButton, &FolderCommands::moveFolder},
+        {buttons.copyFolderButton, &FolderCommands::copyFolder},
+        {buttons.renameFolderButton, &FolderCommands::renameFolder},
+        {buttons.newFolderButton, &FolderCommands::createFolder},
     };
     for (const auto& [button, handler] : handlers)
         if (button)

@@ -9,11 +9,11 @@ class QAbstractButton;
 namespace folders {
 
 struct FolderButtons {
-    QAbstractButton* Command12 = nullptr;
-    QAbstractButton* Command13 = nullptr;
-    QAbstractButton* Command14 = nullptr;
-    QAbstractButton* Command15 = nullptr;
-    QAbstractButton* Command26 = nullptr;
+    QAbstractButton* deleteFolderButton = nullptr;
+    QAbstractButton* moveFolderButton = nullptr;
+    QAbstractButton* copyFolderButton = nullptr;
+    QAbstractButton* renameFolderButton = nullptr;
+    QAbstractButton* newFolderButton = nullptr;
 };
 
 void connectFolderButtons(FolderCommands& commands, const FolderButtons& buttons);

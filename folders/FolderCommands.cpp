@@ -29,7 +29,7 @@ FolderCommands::FolderCommands(Context context) : context_(std::move(context))
 
 QString FolderCommands::trimCurrentFolder()
 {
-    QString& current = context_.state->CurrentFolder;
+    QString& current = context_.state->currentFolder;
     current = trimFolder(current);
     return current;
 }
@@ -85,20 +85,20 @@ QString FolderCommands::pickFolder(const QString& title)
 
 void FolderCommands::stepUp()
 {
-    FileList& list = *context_.File1;
+    FileList& list = *context_.fileList;
     list.refresh();
     if (list.listCount() != 0)
         return;  // the folder is still there: declined, or the shell failed and said why
     SharedState& state = *context_.state;
-    QString folder = trimFolder(state.CurrentFolder);
+    QString folder = trimFolder(state.currentFolder);
     folder = splitFolder(folder).parent;
-    state.CurrentFolder = folder;
+    state.currentFolder = folder;
     list.setPath(folder);
-    if (context_.setDir1Path)
-        context_.setDir1Path(list.path());
+    if (context_.showFolder)
+        context_.showFolder(list.path());
 }
 
-void FolderCommands::Command12_Click()
+void FolderCommands::deleteFolder()
 {
     const QString folder = trimCurrentFolder();
     if (mayChange(Command::Delete, folder) == Check::Stop)
@@ -108,29 +108,29 @@ void FolderCommands::Command12_Click()
     stepUp();
 }
 
-void FolderCommands::Command13_Click()
+void FolderCommands::moveFolder()
 {
     const QString folder = trimCurrentFolder();
     if (mayChange(Command::Move, folder) == Check::Stop)
         return;
-    const QString picked = pickFolder(platform::displayText(folder) + texts::moveBrowseTitle());
+    const QString picked = pickFolder(texts::moveBrowseTitle(platform::displayText(folder)));
     if (picked.isEmpty())
         return;
     runShell(platform::FO_MOVE, folder, picked, 0);
     stepUp();
 }
 
-void FolderCommands::Command14_Click()
+void FolderCommands::copyFolder()
 {
     const QString folder = trimCurrentFolder();
-    const QString picked = pickFolder(platform::displayText(folder) + texts::copyBrowseTitle());
+    const QString picked = pickFolder(texts::copyBrowseTitle(platform::displayText(folder)));
     if (picked.isEmpty())
         return;
     // A folder of the same name at the destination gets a numbered copy beside it, unasked.
     runShell(platform::FO_COPY, folder, picked, platform::FOF_RENAMEONCOLLISION);
 }
 
-void FolderCommands::Command15_Click()
+void FolderCommands::renameFolder()
 {
     const QString before = trimCurrentFolder();
     if (mayChange(Command::Rename, before) == Check::Stop)
@@ -158,13 +158,13 @@ void FolderCommands::Command15_Click()
     // Whatever went wrong, the main window stays on the folder as it was; the shell has
     // already said why.
     SharedState& state = *context_.state;
-    state.CurrentFolder = renamed;
+    state.currentFolder = renamed;
     if (!r.done() || !platform::isDirectory(renamed)) {
-        state.CurrentFolder = before;
+        state.currentFolder = before;
         return;
     }
-    if (context_.setDir1Path)
-        context_.setDir1Path(renamed);
+    if (context_.showFolder)
+        context_.showFolder(renamed);
 }
 
 void FolderCommands::refuseNewFolder()
@@ -173,7 +173,7 @@ void FolderCommands::refuseNewFolder()
         context_.owner, platform::errorMessage(texts::newFolderRefusedText(), texts::newFolderRefusedTitle()));
 }
 
-void FolderCommands::Command26_Click()
+void FolderCommands::createFolder()
 {
     trimCurrentFolder();
     const QString picked = pickFolder(texts::newFolderBrowseTitle());

@@ -1,8 +1,8 @@
 #pragma once
 // The folder manager's commands on the folder being browsed and the new-folder command:
-// delete (Command12), move (Command13), save a copy (Command14), rename (Command15) and
-// new folder (Command26). They go through the shell's file operation, the folder picker and
-// the input box of the services, and show the main window a folder through setDir1Path.
+// delete, move, save a copy of and rename the folder, and create a new folder. They go through
+// the shell's file operation, the folder picker and the input box of the services, and show the
+// main window a folder through showFolder.
 //
 // Before a delete, move or rename the folder is surveyed: anything but pictures draws the
 // command's warning (Cancel by default), and a folder holding a picture sent to the layout
@@ -31,9 +31,9 @@ public:
         platform::Services services;
         WizardList* wizard = nullptr;
         // The main window's file list, re-read after a delete or move.
-        FileList* File1 = nullptr;
+        FileList* fileList = nullptr;
         // Points the main window's folder tree at a folder, which shows it.
-        std::function<void(const QString&)> setDir1Path;
+        std::function<void(const QString&)> showFolder;
         platform::FileSystem* fs = &platform::posixFileSystem();
         // The user's home folder; the home of the process unless set.
         QString home;
@@ -41,11 +41,11 @@ public:
 
     explicit FolderCommands(Context context);
 
-    void Command12_Click();  // delete the folder
-    void Command13_Click();  // move the folder into a picked folder
-    void Command14_Click();  // save a copy of the folder into a picked folder
-    void Command15_Click();  // rename the folder
-    void Command26_Click();  // create a new folder inside a picked folder
+    void deleteFolder();  // delete the folder
+    void moveFolder();  // move the folder into a picked folder
+    void copyFolder();  // save a copy of the folder into a picked folder
+    void renameFolder();  // rename the folder
+    void createFolder();  // create a new folder inside a picked folder
 
     // The main window's shell operation record, as the last command filled it, and the
     // shell's answer.
@@ -54,7 +54,7 @@ public:
 
 private:
     enum class Check { Go, Stop };
-    // Trims CurrentFolder, stores it back and returns it.
+    // Trims currentFolder, stores it back and returns it.
     QString trimCurrentFolder();
     // The refusals and the survey's warning of delete, move and rename.
     Check mayChange(texts::Command command, const QString& folder);

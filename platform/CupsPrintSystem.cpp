@@ -1,5 +1,6 @@
 #include "CupsPrintSystem.h"
 
+#include "OffThreadCall.h"
 #include "PainterPrinter.h"
 #include "Settings.h"
 
@@ -70,43 +71,113 @@ bool queueStopped(const QString& queue)
     return stopped;
 }
 
+// What became of our newest job on the queue with an id above after (see newestJob).
+PrintFailure jobOutcome(const QString& queue, int after, const QString& title)
+{
+    const std::optional<JobInfo> newest = newestJob(queue, after, title);
+    if (!newest)
+        return PrintFailure::Rejected;
+    switch (newest->state) {
+    case IPP_JSTATE_HELD:
+        return PrintFailure::Held;
+    case IPP_JSTATE_STOPPED:
+        return PrintFailure::QueueStopped;
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED:
+        return PrintFailure::Cancelled;
+    case IPP_JSTATE_PENDING:
+        // Waiting its turn is fine; waiting in a stopped queue never prints. Ask the job
+        // once more in case the queue stopped on it meanwhile.
+        if (queueStopped(queue)) {
+            const std::optional<JobInfo> again = job(queue, newest->id);
+            if (!again || again->state == IPP_JSTATE_PENDING || again->state == IPP_JSTATE_STOPPED)
+                return PrintFailure::QueueStopped;
+        }
+        return PrintFailure::None;
+    default:
+        return PrintFailure::None;
+    }
+}
+
+// The default destination as CUPS names it (with its instance), "" when there is none.
+QString defaultDestination()
+{
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QString name;
+    for (int i = 0; i < count; ++i)
+        if (dests[i].is_default && dests[i].name) {
+            name = QString::fromUtf8(dests[i].name);
+            if (dests[i].instance)
+                name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+            break;
+        }
+    cupsFreeDests(count, dests);
+    return name;
+}
+
+// Asks CUPS off the interface thread for at most timeoutMs; nothing when it did not answer.
+template <class T>
+std::optional<T> askCups(std::function<T()> ask, int timeoutMs)
+{
+    auto answer = std::make_shared<T>();
+    if (!runOffThread([answer, ask = std::move(ask)] { *answer = ask(); }, timeoutMs))
+        return std::nullopt;
+    return *answer;
+}
+
 // The key under which Qt's CUPS print engine takes further job options (name, value, ...).
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 class CupsPrinter final : public PainterPrinter {
 public:
-    CupsPrinter(const QString& name, const PrintRequest& request, const PrintCorrection& correction)
-        : PainterPrinter(name, correction), printer_(QPrinter::HighResolution)
+    CupsPrinter(const QString& name, const PrintRequest& request, const PrintCorrection& correction, int timeoutMs)
+        : PainterPrinter(name, correction), timeoutMs_(timeoutMs)
     {
+        // The jobs already on the queue, asked first: a server that does not answer now is not
+        // asked anything further on the interface thread (a QPrinter asks for the default
+        // printer as it is made).
+        const std::optional<std::optional<JobInfo>> before = askCups<std::optional<JobInfo>>(
+            [name] { return newestJob(name); }, timeoutMs_);
+        if (!before) {
+            noAnswer_ = true;
+            return;
+        }
+        jobBefore_ = *before ? (*before)->id : 0;
+        printer_.emplace(QPrinter::HighResolution);
+        QPrinter& printer = *printer_;
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return;
-        printer_.setPrinterName(name);
+        printer.setPrinterName(name);
         // A QPrinter whose printer is gone turns into a PDF writer with no file: never begin then.
-        if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName() != name)
+        if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != name)
             return;
-        printer_.setDocName(request.jobTitle);
+        printer.setDocName(request.jobTitle);
         title_ = request.jobTitle;
-        printer_.setCreator(QStringLiteral("Kestrov photo album"));
+        printer.setCreator(QStringLiteral("Kestrov photo album"));
         if (request.paper)
-            printer_.setPageSize(pageSizeOf(*request.paper));
+            printer.setPageSize(pageSizeOf(*request.paper));
         if (request.orientation)
-            printer_.setPageOrientation(*request.orientation == Orientation::Landscape ? QPageLayout::Landscape
+            printer.setPageOrientation(*request.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                                       : QPageLayout::Portrait);
         // The print system puts a page whose size differs from its own paper's (its A5 is 421
         // points wide, Qt's 420) in the middle of the paper, which moves every placement by a
         // fraction of a millimetre; a page put at the top-left corner keeps the millimetres
         // measured from that corner, unscaled.
-        printer_.printEngine()->setProperty(kCupsOptions,
+        printer.printEngine()->setProperty(kCupsOptions,
                                             QStringList{QStringLiteral("position"), QStringLiteral("top-left"),
                                                         QStringLiteral("print-scaling"), QStringLiteral("none")});
-        printer_.setFullPage(false);
-        const QPageLayout layout = printer_.pageLayout();
-        printer_.setPageMargins(layout.minimumMargins(), layout.units());
-        setPrintableOrigin(printer_.pageLayout().paintRect(QPageLayout::Millimeter).topLeft());
-        const std::optional<JobInfo> before = newestJob(name);
-        jobBefore_ = before ? before->id : 0;
-        begin(&printer_);
+        printer.setFullPage(false);
+        const QPageLayout layout = printer.pageLayout();
+        printer.setPageMargins(layout.minimumMargins(), layout.units());
+        const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+        setPrintableOrigin(printable.topLeft());
+        // The orientation is the request's or the printer's own; either way a landscape page
+        // lies turned on the paper, where the correction was measured.
+        if (printer.pageLayout().orientation() == QPageLayout::Landscape)
+            setCorrection(correction.turnedForLandscape(printable.width()));
+        begin(&printer);
     }
     ~CupsPrinter() override { endDoc(); }
 
@@ -118,48 +189,40 @@ protected:
         // QPrinter hands the document to CUPS while it ends; its job is ours, newer than any
         // job that was there before.
         const QString queue = deviceName();
-        const std::optional<JobInfo> newest = newestJob(queue, jobBefore_, title_);
-        if (!newest)
-            return PrintFailure::Rejected;
-        switch (newest->state) {
-        case IPP_JSTATE_HELD:
-            return PrintFailure::Held;
-        case IPP_JSTATE_STOPPED:
-            return PrintFailure::QueueStopped;
-        case IPP_JSTATE_CANCELED:
-        case IPP_JSTATE_ABORTED:
-            return PrintFailure::Cancelled;
-        case IPP_JSTATE_PENDING:
-            // Waiting its turn is fine; waiting in a stopped queue never prints. Ask the job
-            // once more in case the queue stopped on it meanwhile.
-            if (queueStopped(queue)) {
-                const std::optional<JobInfo> again = job(queue, newest->id);
-                if (!again || again->state == IPP_JSTATE_PENDING || again->state == IPP_JSTATE_STOPPED)
-                    return PrintFailure::QueueStopped;
-            }
-            return PrintFailure::None;
-        default:
-            return PrintFailure::None;
-        }
+        const int after = jobBefore_;
+        const QString title = title_;
+        return askCups<PrintFailure>([queue, after, title] { return jobOutcome(queue, after, title); }, timeoutMs_)
+            .value_or(PrintFailure::NoAnswer);
+    }
+    PrintFailure startFailure() const override
+    {
+        return noAnswer_ ? PrintFailure::NoAnswer : PrintFailure::CannotStart;
     }
 
 private:
-    QPrinter printer_;
+    std::optional<QPrinter> printer_;
+    int timeoutMs_;
+    bool noAnswer_ = false;
     int jobBefore_ = 0;
     QString title_;
 };
 
-QString correctionGroup(const QString& printer)
+// The settings group of what is kept for one printer under section.
+QString printerGroup(const QString& section, const QString& printer)
 {
     // Printer names may hold characters QSettings reads as structure ("/", "\\").
-    return QStringLiteral("PrintCorrection/")
+    return section + QLatin1Char('/')
            + QString::fromLatin1(QUrl::toPercentEncoding(printer, QByteArray(), QByteArray("/\\")));
+}
+
+QString correctionGroup(const QString& printer)
+{
+    return printerGroup(QStringLiteral("PrintCorrection"), printer);
 }
 
 QString setupGroup(const QString& printer)
 {
-    return QStringLiteral("PrinterSetup/")
-           + QString::fromLatin1(QUrl::toPercentEncoding(printer, QByteArray(), QByteArray("/\\")));
+    return printerGroup(QStringLiteral("PrinterSetup"), printer);
 }
 
 } // namespace
@@ -171,7 +234,12 @@ CupsPrintSystem::CupsPrintSystem(QString settingsPath)
 
 QString CupsPrintSystem::defaultPrinterName()
 {
-    return QPrinterInfo::defaultPrinter().printerName();
+    return defaultDestination();
+}
+
+std::function<QString()> CupsPrintSystem::defaultPrinterQuestion()
+{
+    return [] { return defaultDestination(); };
 }
 
 std::unique_ptr<Printer> CupsPrintSystem::openPrinter(const QString& name, const PrintRequest& request)
@@ -184,7 +252,7 @@ std::unique_ptr<Printer> CupsPrintSystem::openPrinter(const QString& name, const
         setUp.paper = chosen.paper;
     if (!setUp.orientation && chosen.orientation)
         setUp.orientation = chosen.orientation;
-    return std::make_unique<CupsPrinter>(name, setUp, correction(name));
+    return std::make_unique<CupsPrinter>(name, setUp, correction(name), answerTimeoutMs);
 }
 
 CupsPrintSystem::PrinterSetup CupsPrintSystem::setup(const QString& name)
@@ -265,7 +333,7 @@ void CupsPrintSystem::showPrinterDialog(QWidget* owner, const QString& name)
     // The album prints on the printer's minimum margins; the dialog shows those.
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
     QPageSetupDialog dialog(&printer, owner);
-    dialog.setWindowTitle(QStringLiteral("プリンター設定 － %1").arg(name));
+    dialog.setWindowTitle(printtexts::printerSetupTitle(name));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QPageLayout layout = printer.pageLayout();

@@ -17,7 +17,9 @@ public:
     // settingsPath: the INI file that keeps the corrections (the album's settings file unless given).
     explicit CupsPrintSystem(QString settingsPath = QString());
 
+    // The default destination as CUPS names it; the question may run on any thread.
     QString defaultPrinterName() override;
+    std::function<QString()> defaultPrinterQuestion() override;
     std::unique_ptr<Printer> openPrinter(const QString& name, const PrintRequest& request) override;
     PrintCorrection correction(const QString& name) override;
     void setCorrection(const QString& name, const PrintCorrection& correction) override;

@@ -89,7 +89,28 @@ int FileSystem::status(const FsPath& path, FileStatus& out)
     return fillStatus(st, out);
 }
 
+void FileSystem::setChangeListener(std::shared_ptr<FileChangeListener> listener)
+{
+    const std::lock_guard lock(listenerMutex_);
+    listener_ = std::move(listener);
+}
+
+std::shared_ptr<FileChangeListener> FileSystem::changeListener()
+{
+    const std::lock_guard lock(listenerMutex_);
+    return listener_;
+}
+
 int FileSystem::rename(const FsPath& from, const FsPath& to, bool replace)
+{
+    const int e = renameNow(from, to, replace);
+    if (e == 0)
+        if (const std::shared_ptr<FileChangeListener> listener = changeListener())
+            listener->renamed(from, to);
+    return e;
+}
+
+int FileSystem::renameNow(const FsPath& from, const FsPath& to, bool replace)
 {
     if (int e = beforeRename(from, to))
         return e;
@@ -230,7 +251,11 @@ int FileSystem::removeFile(const FsPath& path)
 {
     if (int e = before(Step::RemoveFile, path))
         return e;
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    if (::unlink(path.c_str()) != 0)
+        return errno;
+    if (const std::shared_ptr<FileChangeListener> listener = changeListener())
+        listener->removed(path);
+    return 0;
 }
 
 int FileSystem::list(const FsPath& dir, std::vector<FsPath>& names)
@@ -307,6 +332,71 @@ FsPath numberedName(const FsPath& name, int n, bool folder)
     if (folder || stem.empty() || ext.empty())
         return FsPath(name.native() + suffix);
     return FsPath(stem + suffix + ext);
+}
+
+FsPath caseProbeName()
+{
+    return FsPath(".kestrov-case-probe");
+}
+
+namespace {
+
+// Upper-case ASCII letters become lower-case ones and the other way round.
+std::string otherCase(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return s;
+}
+
+} // namespace
+
+int probeCaseInsensitive(FileSystem& fs, const FsPath& folder, bool& caseInsensitive)
+{
+    const std::string name = caseProbeName().native();
+    const std::string upper = otherCase(name);  // the probe's name is lower-case
+    // A probe left by a stop of the program is the album's own.
+    FileStatus stale {};
+    if (fs.status(folder / name, stale) == 0 && stale.isRegular)
+        fs.removeFile(folder / name);
+    int fd = -1;
+    if (int e = fs.createExclusive(folder / name, 0600, fd))
+        return e;
+    fs.close(fd);
+    FileStatus lower {}, other {};
+    caseInsensitive = false;
+    if (fs.status(folder / name, lower) == 0 && fs.status(folder / upper, other) == 0)
+        caseInsensitive = sameFile(lower, other);
+    fs.removeFile(folder / name);
+    return 0;
+}
+
+std::optional<bool> namesIgnoreCase(FileSystem& fs, const FsPath& folder)
+{
+    bool ignores = false;
+    if (probeCaseInsensitive(fs, folder, ignores) == 0)
+        return ignores;
+    std::vector<FsPath> names;
+    if (fs.list(folder, names) != 0)
+        return std::nullopt;
+    for (const FsPath& name : names) {
+        const std::string other = otherCase(name.native());
+        if (other == name.native())
+            continue;   // no letter to look up
+        FileStatus self {}, variant {};
+        if (fs.status(folder / name, self) != 0)
+            continue;
+        const int e = fs.status(folder / other, variant);
+        if (e == ENOENT)
+            return false;
+        if (e == 0)
+            return sameFile(self, variant);
+    }
+    return std::nullopt;
 }
 
 FileSystem& posixFileSystem()

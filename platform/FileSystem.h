@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/types.h>
 #include <vector>
 
@@ -30,6 +33,17 @@ struct FileStatus {
     mode_t mode = 0;
     uid_t owner = 0;
     struct timespec modified {};
+};
+
+// Told of the names that a file system's calls have changed, right after each change succeeded,
+// on the thread that made it: what is kept about a file under its path (thumbnails) is then
+// dropped, since another file may come to stand there with the same size and time.
+class FileChangeListener {
+public:
+    virtual ~FileChangeListener() = default;
+    // A file or folder moved from one path to another; what stood at the target was replaced.
+    virtual void renamed(const FsPath& from, const FsPath& to) = 0;
+    virtual void removed(const FsPath& path) = 0;
 };
 
 // Each call returns 0 or an errno value.
@@ -73,14 +87,34 @@ public:
     // Sets the permission bits of a file.
     int setMode(const FsPath& path, mode_t mode);
 
+    // Who is told of the renames and removals made through this object (none by default).
+    void setChangeListener(std::shared_ptr<FileChangeListener> listener);
+
 protected:
     // Called before every step; a non-zero errno makes the step fail without acting.
     virtual int before(Step step, const FsPath& path);
     // Called before a rename; by default the same as before(Step::Rename, to).
     virtual int beforeRename(const FsPath& from, const FsPath& to);
+
+private:
+    int renameNow(const FsPath& from, const FsPath& to, bool replace);
+    std::shared_ptr<FileChangeListener> changeListener();
+
+    std::mutex listenerMutex_;
+    std::shared_ptr<FileChangeListener> listener_;
 };
 
 FileSystem& posixFileSystem();
+
+// Whether the folder's volume treats names that differ only in letter case as one (vfat,
+// exFAT), found by creating a small hidden probe file and looking it up under another spelling.
+// Fails (non-zero errno) when nothing can be created in the folder.
+int probeCaseInsensitive(FileSystem& fs, const FsPath& folder, bool& caseInsensitive);
+// ".kestrov-case-probe"
+FsPath caseProbeName();
+// The same for a folder that may be read-only: where no probe can be made, one of the folder's
+// own names with a letter is looked up under its other spelling. Nothing when neither tells.
+std::optional<bool> namesIgnoreCase(FileSystem& fs, const FsPath& folder);
 
 // A free-name candidate: "photo.jpg", "photo (2).jpg", "photo (3).jpg" …; folders and names
 // without an extension get the number at the end.

@@ -1,5 +1,6 @@
 #include "LinuxDrives.h"
 
+#include "ShellTexts.h"
 #include "PathText.h"
 
 #include <QDir>
@@ -96,7 +97,7 @@ std::vector<Drive> LinuxDrives::drives()
     result.push_back({QStringLiteral("/"), QStringLiteral("/"), kindOf(QStringLiteral("/"))});
     const QString home = QDir::homePath();
     if (home != QLatin1String("/"))
-        result.push_back({home, QStringLiteral("ホーム"), kindOf(home)});
+        result.push_back({home, shelltexts::homeDrive(), kindOf(home)});
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         const QString root = v.rootPath();
         if (root == QLatin1String("/") || root == home)

@@ -40,6 +40,8 @@ protected:
     bool begin(QPagedPaintDevice* device);
     // The printable corner's place on the paper, as the device reports it.
     void setPrintableOrigin(const QPointF& mm) { origin_ = mm; }
+    // The correction every placement gets from here on.
+    void setCorrection(const PrintCorrection& correction) { correction_ = correction; }
     // Runs after the painter ended (ended tells whether that succeeded); says what became of
     // the document.
     virtual PrintFailure finish(bool ended) = 0;

@@ -98,6 +98,20 @@ QString textFromPathBytes(const QByteArray& bytes)
     return out;
 }
 
+bool isUtf8(std::string_view bytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = qsizetype(bytes.size());
+    char32_t cp = 0;
+    for (qsizetype i = 0; i < n;) {
+        const int len = validSequence(s, n, i, cp);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 QByteArray pathBytesFromText(const QString& text)
 {
     QByteArray out;

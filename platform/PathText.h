@@ -8,12 +8,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 class QFile;
 
 namespace platform {
 
 QString textFromPathBytes(const QByteArray& bytes);
 QByteArray pathBytesFromText(const QString& text);
+
+// Whether the bytes are strict UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF): the names the text above holds without an escaped byte.
+bool isUtf8(std::string_view bytes);
 
 // The text to show for a name: names that are not UTF-8 are read as Shift-JIS where they can
 // be, else the undecodable bytes show as U+FFFD.

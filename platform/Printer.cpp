@@ -1,7 +1,10 @@
 #include "Printer.h"
 
+#include <QCoreApplication>
+
 #include "Dialogs.h"
 #include "FileDialogs.h"
+#include "OffThreadCall.h"
 #include "Services.h"
 
 #include <QDir>
@@ -40,62 +43,72 @@ namespace printtexts {
 
 QString failureTitle()
 {
-    return QStringLiteral("印刷エラー");
+    return QCoreApplication::translate("Printing", "印刷エラー");
 }
 
-QString failureMessage(PrintFailure failure, const QString& printer)
+QString failureMessage(PrintFailure failure, const QString& printer, const QString& question)
 {
     QString reason;
     switch (failure) {
     case PrintFailure::None:
     case PrintFailure::NoPrinter:
-        reason = QStringLiteral("プリンターが見つからないため、印刷できませんでした。\n"
-                                "プリンターが設定されているか、印刷システムが動いているかを確かめてください。");
+        reason = QCoreApplication::translate("Printing", "プリンターが見つからないため、印刷できませんでした。\n"
+                                                         "プリンターが設定されているか、印刷システムが動いているかを確かめてください。");
         break;
     case PrintFailure::CannotStart:
-        reason = QStringLiteral("プリンター「%1」で印刷を始められませんでした。").arg(printer);
+        reason = QCoreApplication::translate("Printing", "プリンター「%1」で印刷を始められませんでした。").arg(printer);
         break;
     case PrintFailure::Rejected:
-        reason = QStringLiteral("プリンター「%1」が印刷ジョブを受け付けませんでした。").arg(printer);
+        reason = QCoreApplication::translate("Printing", "プリンター「%1」が印刷ジョブを受け付けませんでした。").arg(printer);
         break;
     case PrintFailure::QueueStopped:
-        reason = QStringLiteral("プリンター「%1」は停止しています。\n"
-                                "印刷ジョブは待ち行列に残り、プリンターが再開されるまで印刷されません。")
+        reason = QCoreApplication::translate("Printing", "プリンター「%1」は停止しています。\n"
+                                                         "印刷ジョブは待ち行列に残り、プリンターが再開されるまで印刷されません。")
                      .arg(printer);
         break;
     case PrintFailure::Held:
-        reason = QStringLiteral("プリンター「%1」の印刷ジョブは保留されています。\n"
-                                "保留が解除されるまで印刷されません。")
+        reason = QCoreApplication::translate("Printing", "プリンター「%1」の印刷ジョブは保留されています。\n"
+                                                         "保留が解除されるまで印刷されません。")
                      .arg(printer);
         break;
     case PrintFailure::Cancelled:
-        reason = QStringLiteral("プリンター「%1」の印刷ジョブは中止されました。").arg(printer);
+        reason = QCoreApplication::translate("Printing", "プリンター「%1」の印刷ジョブは中止されました。").arg(printer);
         break;
     case PrintFailure::WriteFailed:
-        reason = QStringLiteral("プリンター「%1」への印刷データを作れませんでした。").arg(printer);
+        reason = QCoreApplication::translate("Printing", "プリンター「%1」への印刷データを作れませんでした。").arg(printer);
+        break;
+    case PrintFailure::NoAnswer:
+        reason = QCoreApplication::translate("Printing", "プリンター「%1」の印刷システムが応答しません。").arg(printer);
         break;
     }
-    return reason + QStringLiteral("\n\n同じ内容をPDFファイルとして保存しますか？");
+    if (!question.isEmpty())
+        return reason + QStringLiteral("\n\n") + question;
+    return reason + QCoreApplication::translate("Printing", "\n\n同じ内容をPDFファイルとして保存しますか？");
 }
 
 QString pdfDialogTitle()
 {
-    return QStringLiteral("印刷内容をPDFファイルとして保存します。");
+    return QCoreApplication::translate("Printing", "印刷内容をPDFファイルとして保存します。");
 }
 
 QString pdfFilterName()
 {
-    return QStringLiteral("PDFファイル(PDF)");
+    return QCoreApplication::translate("Printing", "PDFファイル(PDF)");
 }
 
 QString pdfWriteFailed(const QString& path)
 {
-    return QStringLiteral("PDFファイル「%1」を保存できませんでした。").arg(path);
+    return QCoreApplication::translate("Printing", "PDFファイル「%1」を保存できませんでした。").arg(path);
 }
 
 QString overwriteQuestion(const QString& name)
 {
-    return QStringLiteral("「%1」は既にあります。\n置き換えますか？").arg(name);
+    return QCoreApplication::translate("Printing", "「%1」は既にあります。\n置き換えますか？").arg(name);
+}
+
+QString printerSetupTitle(const QString& printer)
+{
+    return QCoreApplication::translate("Printing", "プリンター設定 － %1").arg(printer);
 }
 
 } // namespace printtexts
@@ -107,18 +120,35 @@ QString suggestedPdfName(const QString& jobTitle)
     QString name = jobTitle.trimmed();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-        name = QStringLiteral("印刷");
+        name = QCoreApplication::translate("Printing", "印刷");
     return name + QStringLiteral(".pdf");
 }
 
 } // namespace
 
+QString askDefaultPrinter(PrintSystem* printing)
+{
+    if (!printing)
+        return QString();
+    auto name = std::make_shared<QString>();
+    std::function<QString()> question = printing->defaultPrinterQuestion();
+    if (!runOffThread([name, question] { *name = question(); }, printing->answerTimeoutMs))
+        return QString();
+    return *name;
+}
+
 PrintOutcome printDocument(const Services& services, QWidget* owner, const PrintRequest& request,
                            const std::function<void(Printer&)>& draw)
 {
+    return printDocument(services, owner, request, draw, PdfOffer{});
+}
+
+PrintOutcome printDocument(const Services& services, QWidget* owner, const PrintRequest& request,
+                           const std::function<void(Printer&)>& draw, const PdfOffer& offer)
+{
     PrintOutcome outcome;
     PrintSystem* printing = services.printing;
-    outcome.printer = printing ? printing->defaultPrinterName() : QString();
+    outcome.printer = askDefaultPrinter(printing);
     if (outcome.printer.isEmpty()) {
         outcome.failure = PrintFailure::NoPrinter;
     } else {
@@ -135,7 +165,7 @@ PrintOutcome printDocument(const Services& services, QWidget* owner, const Print
     // Printing failed: say so, naming the printer, and offer the same output as a PDF file.
     if (!services.dialogs)
         return outcome;
-    const MessageRequest question{printtexts::failureMessage(outcome.failure, outcome.printer),
+    const MessageRequest question{printtexts::failureMessage(outcome.failure, outcome.printer, offer.question),
                                   printtexts::failureTitle(), Buttons::OkCancel, Icon::Exclamation, 0};
     if (services.dialogs->message(owner, question) != Answer::Ok || !services.fileDialogs)
         return outcome;
@@ -162,7 +192,7 @@ PrintOutcome printDocument(const Services& services, QWidget* owner, const Print
         if (!QFileInfo::exists(path))
             break;
         const MessageRequest overwrite{printtexts::overwriteQuestion(QFileInfo(path).fileName()),
-                                       QStringLiteral("確認"), Buttons::OkCancel, Icon::Exclamation, 1};
+                                       QCoreApplication::translate("Printing", "確認"), Buttons::OkCancel, Icon::Exclamation, 1};
         if (services.dialogs->message(owner, overwrite) == Answer::Ok)
             break;
         save.initialPath = path;
@@ -170,9 +200,9 @@ PrintOutcome printDocument(const Services& services, QWidget* owner, const Print
 
     std::unique_ptr<Printer> pdf = makePdfPrinter(path, request);
     if (pdf->isActive())
-        draw(*pdf);
+        (offer.draw ? offer.draw : draw)(*pdf);
     if (pdf->endDoc() != PrintFailure::None) {
-        services.dialogs->message(owner, errorMessage(printtexts::pdfWriteFailed(path), QStringLiteral("エラー")));
+        services.dialogs->message(owner, errorMessage(printtexts::pdfWriteFailed(path), QCoreApplication::translate("Printing", "エラー")));
         return outcome;
     }
     outcome.status = PrintStatus::SavedAsPdf;

@@ -74,6 +74,17 @@ struct PrintCorrection {
     QPointF map(const QPointF& mm) const { return {offsetXMm + mm.x() * scaleX, offsetYMm + mm.y() * scaleY}; }
     QRectF map(const QRectF& mm) const { return {map(mm.topLeft()), QSizeF(mm.width() * scaleX, mm.height() * scaleY)}; }
     bool isIdentity() const { return offsetXMm == 0.0 && offsetYMm == 0.0 && scaleX == 1.0 && scaleY == 1.0; }
+    // The correction is measured on the calibration sheet, a portrait page, so it is in the
+    // paper's own axes. A landscape page reaches the paper turned a quarter counter-clockwise:
+    // its x runs up the paper from the bottom of the printable area, its y across the paper
+    // from the left. The same correction in the axes of such a page, whose printable area is
+    // printableWidthMm wide (the printable area's height on the paper).
+    PrintCorrection turnedForLandscape(double printableWidthMm) const
+    {
+        // Paper x is page y; paper y is printableWidthMm - page x, so the paper's scale down
+        // the paper keeps the paper's top (page x = printableWidthMm) in place.
+        return {printableWidthMm * (1.0 - scaleY) - offsetYMm, offsetXMm, scaleY, scaleX};
+    }
     friend bool operator==(const PrintCorrection&, const PrintCorrection&) = default;
 };
 
@@ -103,6 +114,7 @@ enum class PrintFailure {
     Held,             // the queue holds the job
     Cancelled,        // the queue cancelled or aborted the job
     WriteFailed,      // the output file could not be written (PDF)
+    NoAnswer,         // the print server stopped answering about the printer or the job
 };
 
 // The printer object. Coordinates and sizes are millimetres from the top-left corner of the
@@ -171,6 +183,10 @@ protected:
 std::unique_ptr<Printer> makePdfPrinter(const QString& path, const PrintRequest& request,
                                         const PrintCorrection& correction = PrintCorrection());
 
+// A few seconds: a print server that runs but does not answer (stopped, or a hung network
+// printer) otherwise holds a question for two minutes.
+constexpr int kPrintSystemTimeoutMs = 3000;
+
 // The print system: the default printer, printer objects on it, its stored corrections and
 // its settings dialog. Services::printing holds one.
 class PrintSystem {
@@ -178,6 +194,16 @@ public:
     virtual ~PrintSystem() = default;
     // The default printer's device name, or "" when no printer is installed.
     virtual QString defaultPrinterName() = 0;
+    // The same question as one that runs on another thread (see askDefaultPrinter) and may be
+    // left waiting there after this object is gone, when the print server does not answer: it
+    // uses nothing of this object but what it holds itself. The default asks
+    // defaultPrinterName, which suits print systems that answer at once.
+    virtual std::function<QString()> defaultPrinterQuestion()
+    {
+        return [this] { return defaultPrinterName(); };
+    }
+    // How long a command waits for the print system to answer before it gives up on it.
+    int answerTimeoutMs = kPrintSystemTimeoutMs;
     // A printer object on the named printer, set up for the request, drawing with the
     // correction stored for that printer. Never null: a printer that cannot start is returned
     // inactive and reports CannotStart from endDoc.
@@ -202,21 +228,38 @@ struct PrintOutcome {
     QString pdfPath;                            // the PDF written, when SavedAsPdf
 };
 
+// The default printer's name, asked of the print system off the interface thread for at most
+// its answerTimeoutMs, the window painting meanwhile: "" when there is no default printer, when
+// the print system is not running, and when it did not answer in time.
+QString askDefaultPrinter(PrintSystem* printing);
+
 // Prints the document that draw describes on the default printer (see the top of this file).
 // owner is the window the messages and the save dialog belong to.
 PrintOutcome printDocument(const Services& services, QWidget* owner, const PrintRequest& request,
                            const std::function<void(Printer&)>& draw);
 
+// What the PDF offer after a failed print holds when it is more than the document that failed
+// (the further sheets of a command that prints one job per sheet, which are not sent once one
+// failed): draw describes the whole PDF, question replaces the message's closing question.
+struct PdfOffer {
+    std::function<void(Printer&)> draw;
+    QString question;
+};
+PrintOutcome printDocument(const Services& services, QWidget* owner, const PrintRequest& request,
+                           const std::function<void(Printer&)>& draw, const PdfOffer& offer);
+
 // The messages of printDocument, for tests and for the correction window.
 namespace printtexts {
 QString failureTitle();                                           // "印刷エラー"
-// The failure message naming the printer, ending with the PDF question.
-QString failureMessage(PrintFailure failure, const QString& printer);
+// The failure message naming the printer, ending with the PDF question;
+// question replaces the closing one when given.
+QString failureMessage(PrintFailure failure, const QString& printer, const QString& question = QString());
 QString pdfDialogTitle();                                         // "印刷内容をPDFファイルとして保存します。"
 QString pdfFilterName();                                          // "PDFファイル(PDF)"
 QString pdfWriteFailed(const QString& path);
 // Asked when the chosen name gets ".pdf" added and a file of that name exists.
 QString overwriteQuestion(const QString& name);
+QString printerSetupTitle(const QString& printer);                 // "プリンター設定 － name"
 } // namespace printtexts
 
 } // namespace platform

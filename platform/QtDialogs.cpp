@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "ShellTexts.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,11 +16,11 @@ QString buttonText(Answer answer)
     case Answer::Ok:
         return QStringLiteral("OK");
     case Answer::Cancel:
-        return QStringLiteral("キャンセル");
+        return shelltexts::cancelButton();
     case Answer::Yes:
-        return QStringLiteral("はい(&Y)");
+        return shelltexts::yesButton();
     case Answer::No:
-        return QStringLiteral("いいえ(&N)");
+        return shelltexts::noButton();
     }
     return {};
 }
@@ -73,7 +75,7 @@ InputResult QtDialogs::input(QWidget* owner, const InputRequest& request)
     dialog.setLabelText(request.prompt);
     dialog.setTextValue(request.defaultText);
     dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    dialog.setCancelButtonText(shelltexts::cancelButton());
     const bool ok = dialog.exec() == QDialog::Accepted;
     return InputResult{ok, ok ? dialog.textValue() : QString()};
 }

@@ -1,5 +1,6 @@
 #include "QtFileDialogs.h"
 
+#include "ShellTexts.h"
 #include "Dialogs.h"
 #include "PathText.h"
 
@@ -123,9 +124,7 @@ SaveResult QtFileDialogs::save(const SaveRequest& request)
         if ((request.flags & OFN_PATHMUSTEXIST) && !isDirectory(parent)) {
             // Said, not silently opened again.
             if (dialogs_)
-                dialogs_->message(&dialog, errorMessage(QStringLiteral("フォルダ「%1」が見つかりません。\n"
-                                                                       "フォルダ名を確認してください。")
-                                                            .arg(displayText(parent)),
+                dialogs_->message(&dialog, errorMessage(shelltexts::folderNotFound(displayText(parent)),
                                                         dialog.windowTitle()));
             continue;
         }

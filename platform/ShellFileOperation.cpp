@@ -222,18 +222,25 @@ private:
             return;
         }
         if (toTrash) {
-            Trash trash(fs_, trash_ ? *trash_ : TrashSettings::fromEnvironment());
-            const TrashResult r = trash.moveToTrash(from_);
-            if (!r.ok()) {
-                fail(r.error ? r.error : ENOSPC, r.noTrash ? shelltexts::reasonNoTrash() : QString());
-                return;
-            }
-            result_.target = r.trashedFile;
+            if (std::optional<FsPath> trashed = moveToTrash(from_))
+                result_.target = *trashed;
             return;
         }
         if (isFolder(source))
             startProgress();
         removeTree(from_);
+    }
+
+    // Into the trash, the info file first; a failure is reported and leaves the item in place.
+    std::optional<FsPath> moveToTrash(const FsPath& path)
+    {
+        Trash trash(fs_, trash_ ? *trash_ : TrashSettings::fromEnvironment());
+        const TrashResult r = trash.moveToTrash(path);
+        if (!r.ok()) {
+            fail(r.error ? r.error : ENOSPC, r.noTrash ? shelltexts::reasonNoTrash() : QString());
+            return std::nullopt;
+        }
+        return r.trashedFile;
     }
 
     bool removeTree(const FsPath& path)
@@ -300,7 +307,11 @@ private:
             fail(e ? e : ENOTDIR);
             return;
         }
-        if (isFolder(source) && isInside(target, from_)) {
+        // A folder copied into its own parent gets a numbered copy beside itself, as it would
+        // beside a folder of the same name anywhere else.
+        const bool copyBesideItself
+            = target == from_ && op_.function == FO_COPY && (op_.flags & FOF_RENAMEONCOLLISION);
+        if (isFolder(source) && isInside(target, from_) && !copyBesideItself) {
             fail(EINVAL, target == from_ ? shelltexts::reasonSameFile() : shelltexts::reasonIntoItself());
             return;
         }
@@ -641,8 +652,11 @@ private:
             else if (isFolder(st) != isFolder(there))
                 ok = fail(EEXIST, isFolder(st) ? shelltexts::reasonFolderOntoFile()
                                                : shelltexts::reasonFileOntoFolder());
+            else if (!moveToTrash(target))
+                ok = false;  // the file that would be replaced stays, and so does the rest
             else
-                ok = move ? moveItem(from / name, st, target, true) : copyItem(from / name, st, target, true);
+                // The replaced file is in the trash, from where the user can take it back.
+                ok = move ? moveItem(from / name, st, target, false) : copyItem(from / name, st, target, false);
             if (!ok)
                 return false;
         }

@@ -68,6 +68,16 @@ QString propertiesYes();
 QString propertiesNo();
 QString propertiesClose();
 
+// The buttons of the album's questions.
+QString yesButton();   // "はい(&Y)"
+QString noButton();    // "いいえ(&N)"
+
+// A save dialog's folder that is not there.
+QString folderNotFound(const QString& folder);
+
+// The drive list's entry for the home folder.
+QString homeDrive();
+
 // Paint could not be started.
 QString paintNotStartedTitle();
 QString paintNotStartedText();

@@ -70,6 +70,10 @@ std::string serializeJournal(const Plan& plan, Stage stage)
     out += stageText(stage);
     out += "\ncase-insensitive ";
     out += plan.caseInsensitive ? "1" : "0";
+    if (plan.undo)
+        out += "\nundo 1";
+    if (plan.purpose == Purpose::NameConversion)
+        out += "\npurpose names-to-utf8";
     out += "\nentries " + std::to_string(plan.entries.size()) + "\n";
     for (const PlanEntry& e : plan.entries) {
         out += hex(e.oldName.native());
@@ -78,7 +82,8 @@ std::string serializeJournal(const Plan& plan, Stage stage)
         out += ' ';
         out += hex(e.newName.native());
         out += ' ';
-        out += std::to_string(e.size);
+        // A folder's size says nothing about it; "dir" marks it instead.
+        out += e.folder ? std::string("dir") : std::to_string(e.size);
         out += '\n';
     }
     out += "end\n";
@@ -105,22 +110,39 @@ bool parseJournal(const std::string& text, const FsPath& folder, Plan& plan, Sta
     if (!(in >> word >> value) || word != "case-insensitive" || (value != "0" && value != "1"))
         return false;
     p.caseInsensitive = value == "1";
+    // An undo says so on a line of its own; a journal without it is a rename.
+    if (!(in >> word))
+        return false;
+    if (word == "undo") {
+        if (!(in >> value) || value != "1" || !(in >> word))
+            return false;
+        p.undo = true;
+    }
+    if (word == "purpose") {
+        if (!(in >> value) || value != "names-to-utf8" || !(in >> word))
+            return false;
+        p.purpose = Purpose::NameConversion;
+    }
     std::size_t count = 0;
-    if (!(in >> word >> count) || word != "entries" || count > 1000000)
+    if (word != "entries" || !(in >> count) || count > 1000000)
         return false;
     p.entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        std::string a, b, c;
-        long long size = -1;
+        std::string a, b, c, sizeText;
         PlanEntry e;
         std::string oldName, tempName, newName;
-        if (!(in >> a >> b >> c >> size) || size < 0 || !unhex(a, oldName) || !unhex(b, tempName)
-            || !unhex(c, newName))
+        if (!(in >> a >> b >> c >> sizeText) || !unhex(a, oldName) || !unhex(b, tempName) || !unhex(c, newName))
             return false;
+        if (sizeText == "dir") {
+            e.folder = true;
+        } else {
+            if (sizeText.empty() || sizeText.size() > 18 || sizeText.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            e.size = off_t(std::stoll(sizeText));
+        }
         e.oldName = oldName;
         e.tempName = tempName;
         e.newName = newName;
-        e.size = off_t(size);
         p.entries.push_back(std::move(e));
     }
     if (!(in >> word) || word != "end")

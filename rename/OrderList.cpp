@@ -1,5 +1,7 @@
 #include "OrderList.h"
 
+#include "RenameTexts.h"
+
 #include <algorithm>
 
 namespace seqrename {
@@ -50,7 +52,7 @@ int OrderList::markedSlot() const
 
 QString OrderList::pageInfo() const
 {
-    return QStringLiteral("%1枚　Page　%2 / %3").arg(count()).arg(page_).arg(pageCount());
+    return renametexts::pageInfo(count(), page_, pageCount());
 }
 
 OrderList::Effect OrderList::clickSlot(int slot)

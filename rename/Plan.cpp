@@ -11,11 +11,6 @@
 
 namespace seqrename {
 
-FsPath caseProbeName()
-{
-    return FsPath(".kestrov-case-probe");
-}
-
 FsPath temporaryName(std::size_t index)
 {
     return FsPath(std::to_string(index) + ".tmp");
@@ -29,29 +24,6 @@ std::string comparableName(const FsPath& name, bool caseInsensitive)
             if (c >= 'A' && c <= 'Z')
                 c = char(c - 'A' + 'a');
     return s;
-}
-
-int probeCaseInsensitive(FileSystem& fs, const FsPath& folder, bool& caseInsensitive)
-{
-    const std::string name = caseProbeName().native();
-    std::string upper = name;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    // A probe left by a stop of the program is the album's own.
-    platform::FileStatus stale {};
-    if (fs.status(folder / name, stale) == 0 && stale.isRegular)
-        fs.removeFile(folder / name);
-    int fd = -1;
-    if (int e = fs.createExclusive(folder / name, 0600, fd))
-        return e;
-    fs.close(fd);
-    platform::FileStatus lower {}, other {};
-    caseInsensitive = false;
-    if (fs.status(folder / name, lower) == 0 && fs.status(folder / upper, other) == 0)
-        caseInsensitive = platform::sameFile(lower, other);
-    fs.removeFile(folder / name);
-    return 0;
 }
 
 namespace {
@@ -88,6 +60,8 @@ CheckResult checkAgainstFolder(FileSystem& fs, Plan& plan)
         platform::FileStatus st {};
         if (int err = fs.status(plan.folder / e.oldName, st))
             return {CheckProblem::Missing, e.oldName, err};
+        if (st.isDir && e.folder)
+            continue;
         if (!st.isRegular && !st.isLink)
             return {CheckProblem::Missing, e.oldName, 0};
         e.size = st.size;
@@ -120,15 +94,24 @@ CheckResult checkAgainstFolder(FileSystem& fs, Plan& plan)
 } // namespace
 
 CheckResult buildPlan(FileSystem& fs, const FsPath& folder, const std::vector<FsPath>& oldNames,
-                      const std::vector<FsPath>& newNames, Plan& plan)
+                      const std::vector<FsPath>& newNames, Plan& plan, const PlanOptions& options)
 {
     plan = Plan{};
     plan.folder = folder;
+    plan.purpose = options.purpose;
     if (oldNames.size() != newNames.size())
         return {CheckProblem::BadName, {}, 0};
     plan.entries.reserve(oldNames.size());
-    for (std::size_t i = 0; i < oldNames.size(); ++i)
-        plan.entries.push_back({oldNames[i], temporaryName(i), newNames[i], 0});
+    FsPath (*temporary)(std::size_t) = options.temporaryName ? options.temporaryName : &temporaryName;
+    for (std::size_t i = 0; i < oldNames.size(); ++i) {
+        PlanEntry e{oldNames[i], temporary(i), newNames[i], 0};
+        if (options.foldersToo) {
+            // Whether it is a folder is taken from the folder now; the check below sees to the rest.
+            platform::FileStatus st {};
+            e.folder = validName(oldNames[i]) && fs.status(folder / oldNames[i], st) == 0 && st.isDir;
+        }
+        plan.entries.push_back(std::move(e));
+    }
     return checkAgainstFolder(fs, plan);
 }
 
@@ -136,14 +119,17 @@ CheckResult buildUndoPlan(FileSystem& fs, const Plan& done, Plan& undo)
 {
     undo = Plan{};
     undo.folder = done.folder;
+    undo.purpose = done.purpose;
     undo.entries.reserve(done.entries.size());
-    for (std::size_t i = 0; i < done.entries.size(); ++i) {
-        const PlanEntry& d = done.entries[i];
+    for (const PlanEntry& d : done.entries) {
         platform::FileStatus st {};
-        if (fs.status(done.folder / d.newName, st) != 0 || (!st.isRegular && !st.isLink) || st.size != d.size)
+        const bool same = fs.status(done.folder / d.newName, st) == 0
+            && (d.folder ? st.isDir : (st.isRegular || st.isLink) && st.size == d.size);
+        if (!same)
             return {CheckProblem::Missing, d.newName, 0};
-        undo.entries.push_back({d.newName, temporaryName(i), d.oldName, 0});
+        undo.entries.push_back({d.newName, d.tempName, d.oldName, 0, d.folder});
     }
+    undo.undo = true;
     return checkAgainstFolder(fs, undo);
 }
 

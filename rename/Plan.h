@@ -19,6 +19,13 @@ struct PlanEntry {
     FsPath tempName;
     FsPath newName;
     off_t size = 0;   // the size of the file when the plan was made
+    bool folder = false;  // a sub-folder rather than a file (its size plays no part)
+};
+
+// What a plan is for: the journal tells a stopped run of one from a stopped run of the other.
+enum class Purpose {
+    SequentialRename,
+    NameConversion,   // names that are not UTF-8 to their decoded form
 };
 
 struct Plan {
@@ -26,6 +33,17 @@ struct Plan {
     std::vector<PlanEntry> entries;
     // Whether the folder's file system treats names that differ only in letter case as one.
     bool caseInsensitive = false;
+    // Whether the plan gives the files of an earlier rename their names from before it back.
+    bool undo = false;
+    Purpose purpose = Purpose::SequentialRename;
+};
+
+// How a plan is made: whether sub-folders may be among its entries, and the temporary name of
+// entry i (temporaryName below by default).
+struct PlanOptions {
+    bool foldersToo = false;
+    FsPath (*temporaryName)(std::size_t index) = nullptr;
+    Purpose purpose = Purpose::SequentialRename;
 };
 
 enum class CheckProblem {
@@ -49,13 +67,9 @@ struct CheckResult {
 // The temporary name of entry i: "0.tmp", "1.tmp", …
 FsPath temporaryName(std::size_t index);
 
-// Whether the folder's file system ignores letter case, found by creating a small hidden
-// probe file and looking it up under another spelling. Fails (non-zero errno) when nothing
-// can be created in the folder.
-int probeCaseInsensitive(FileSystem& fs, const FsPath& folder, bool& caseInsensitive);
-
-// ".kestrov-case-probe"
-FsPath caseProbeName();
+// The case probe of the folder's volume and its file's name (platform/FileSystem.h).
+using platform::caseProbeName;
+using platform::probeCaseInsensitive;
 
 // Two names as the folder's file system compares them.
 std::string comparableName(const FsPath& name, bool caseInsensitive);
@@ -64,10 +78,11 @@ std::string comparableName(const FsPath& name, bool caseInsensitive);
 // every entry is there, the folder is writable, no two new names are the same, and no file
 // outside the list (hidden ones included) has a temporary or a new name.
 CheckResult buildPlan(FileSystem& fs, const FsPath& folder, const std::vector<FsPath>& oldNames,
-                      const std::vector<FsPath>& newNames, Plan& plan);
+                      const std::vector<FsPath>& newNames, Plan& plan, const PlanOptions& options = {});
 
-// The plan that puts back the names of a completed plan: checks first that every new name is
-// still there with the size its file had, then as buildPlan.
+// The plan that puts back the names of a completed plan, through the same temporary names:
+// checks first that every new name is still there with the size its file had (a sub-folder:
+// that it is still a folder), then as buildPlan.
 CheckResult buildUndoPlan(FileSystem& fs, const Plan& done, Plan& undo);
 
 } // namespace seqrename

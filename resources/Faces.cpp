@@ -1,5 +1,6 @@
 #include "Faces.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -188,31 +189,34 @@ qreal paintGlyph(QPainter& p, const QRectF& box, Glyph glyph, bool enabled)
 
 Face forControl(const QString& name)
 {
+    // The words as they are written, translated when the face is asked for.
     static const QHash<QString, Face> table = {
-        {QStringLiteral("Command39"), {Glyph::Folder, QStringLiteral("開く")}},
-        {QStringLiteral("Command5"), {Glyph::File, QStringLiteral("開く")}},
-        {QStringLiteral("Command10"), {Glyph::None, QStringLiteral("menu作成")}},
-        {QStringLiteral("Command41"), {Glyph::FolderBack, QStringLiteral("BW")}},
-        {QStringLiteral("Command43"), {Glyph::Folder, QStringLiteral("menu")}},
-        {QStringLiteral("Command42"), {Glyph::FolderForward, QStringLiteral("FW")}},
-        {QStringLiteral("Command2"), {Glyph::FirstBar, QString()}},
-        {QStringLiteral("Command1"), {Glyph::LastBar, QString()}},
-        {QStringLiteral("Command40"), {Glyph::Stop, QString()}},
-        {QStringLiteral("Command3"), {Glyph::None, QStringLiteral("スライドショー")}},
-        {QStringLiteral("Command8"), {Glyph::None, QStringLiteral("カタログ印刷")}},
-        {QStringLiteral("Command9"), {Glyph::None, QStringLiteral("設定印刷ウイザード")}},
-        {QStringLiteral("Command6"), {Glyph::None, QStringLiteral("プリンター設定")}},
-        {QStringLiteral("Command16"), {Glyph::None, QStringLiteral("ファイルマネージャ")}},
-        {QStringLiteral("Command11"), {Glyph::None, QStringLiteral("連番リネーム")}},
-        {QStringLiteral("Command4"), {Glyph::None, QStringLiteral("再読込")}},
-        {QStringLiteral("Command7"), {Glyph::Globe, QStringLiteral("WEB")}},
-        {QStringLiteral("Command44"), {Glyph::Heart, QString()}},
-        {QStringLiteral("Command14"), {Glyph::None, QStringLiteral("保存")}},
-        {QStringLiteral("Command15"), {Glyph::None, QStringLiteral("名前")}},
-        {QStringLiteral("Command13"), {Glyph::None, QStringLiteral("移動")}},
-        {QStringLiteral("Command12"), {Glyph::None, QStringLiteral("削除"), QColor(170, 0, 0)}},
+        {QStringLiteral("openFolderButton"), {Glyph::Folder, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "開く"))}},
+        {QStringLiteral("openFileButton"), {Glyph::File, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "開く"))}},
+        {QStringLiteral("albumIndexButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "menu作成"))}},
+        {QStringLiteral("previousSiblingButton"), {Glyph::FolderBack, QStringLiteral("BW")}},
+        {QStringLiteral("menuFolderButton"), {Glyph::Folder, QStringLiteral("menu")}},
+        {QStringLiteral("nextSiblingButton"), {Glyph::FolderForward, QStringLiteral("FW")}},
+        {QStringLiteral("previousPageButton"), {Glyph::FirstBar, QString()}},
+        {QStringLiteral("nextPageButton"), {Glyph::LastBar, QString()}},
+        {QStringLiteral("stopDrawingButton"), {Glyph::Stop, QString()}},
+        {QStringLiteral("slideshowButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "スライドショー"))}},
+        {QStringLiteral("catalogueButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "カタログ印刷"))}},
+        {QStringLiteral("wizardButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "設定印刷ウイザード"))}},
+        {QStringLiteral("printerSettingsButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "プリンター設定"))}},
+        {QStringLiteral("fileManagerButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "ファイルマネージャ"))}},
+        {QStringLiteral("renameModeButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "連番リネーム"))}},
+        {QStringLiteral("reloadButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "再読込"))}},
+        {QStringLiteral("webButton"), {Glyph::Globe, QStringLiteral("WEB")}},
+        {QStringLiteral("supportButton"), {Glyph::Heart, QString()}},
+        {QStringLiteral("copyFolderButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "保存"))}},
+        {QStringLiteral("renameFolderButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "名前"))}},
+        {QStringLiteral("moveFolderButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "移動"))}},
+        {QStringLiteral("deleteFolderButton"), {Glyph::None, QString::fromUtf8(QT_TRANSLATE_NOOP("Faces", "削除")), QColor(170, 0, 0)}},
     };
-    return table.value(name);
+    Face face = table.value(name);
+    face.text = QCoreApplication::translate("Faces", face.text.toUtf8().constData());
+    return face;
 }
 
 void paint(QPainter& p, const QRect& rect, const Face& face, bool enabled)
@@ -233,9 +237,16 @@ void paint(QPainter& p, const QRect& rect, const Face& face, bool enabled)
     if (glyphOnly) {
         paintGlyph(p, box, face.glyph, enabled);
     } else if (textOnly) {
-        // Shrink a long word until it fits the face.
+        // Shrink a long word until it fits the face; a text of several lines fits its height too.
+        const QStringList lines = face.text.split(QLatin1Char('\n'));
         QFontMetricsF fm(font);
-        while (fm.horizontalAdvance(face.text) > box.width() - 2 && font.pixelSize() > 8) {
+        const auto tooLarge = [&] {
+            qreal widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, fm.horizontalAdvance(line));
+            return widest > box.width() - 2 || (lines.size() > 1 && fm.lineSpacing() * lines.size() > box.height() + 2);
+        };
+        while (tooLarge() && font.pixelSize() > 7) {
             font.setPixelSize(font.pixelSize() - 1);
             fm = QFontMetricsF(font);
         }
@@ -268,9 +279,22 @@ void paint(QPainter& p, const QRect& rect, const Face& face, bool enabled)
     p.restore();
 }
 
-QImage storedPicture(int index)
+namespace {
+
+// An image of the logical size in pixels of the ratio, its device-pixel ratio set: painters
+// draw on it in logical coordinates, and it shows sharp on a screen of that ratio.
+QImage imageAtRatio(QSize logical, QImage::Format format, qreal ratio)
 {
-    QImage img(100, 100, QImage::Format_RGB32);
+    QImage img(QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)), format);
+    img.setDevicePixelRatio(ratio);
+    return img;
+}
+
+} // namespace
+
+QImage storedPicture(int index, qreal ratio)
+{
+    QImage img = imageAtRatio(QSize(100, 100), QImage::Format_RGB32, ratio);
     const bool onScreen = index != 0;
     img.fill(onScreen ? Qt::black : Qt::white);
     QPainter p(&img);
@@ -288,7 +312,7 @@ QImage storedPicture(int index)
     const QColor ink = onScreen ? QColor(255, 255, 0) : QColor(220, 0, 0);
     p.setPen(ink);
     p.setFont(faceFont(18, true));
-    p.drawText(QRectF(0, 4, 100, 22), Qt::AlignCenter, QStringLiteral("エラー"));
+    p.drawText(QRectF(0, 4, 100, 22), Qt::AlignCenter, QCoreApplication::translate("Faces", "エラー"));
     // A crossed-out document between the two texts.
     drawDocument(p, QRectF(38, 30, 24, 32), onScreen ? Qt::black : Qt::white, ink);
     p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
@@ -297,26 +321,27 @@ QImage storedPicture(int index)
     p.setPen(ink);
     p.setFont(faceFont(10));
     p.drawText(QRectF(2, 66, 96, 30), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("ファイルの読込に\n失敗しました"));
+               QCoreApplication::translate("Faces", "ファイルの読込に\n失敗しました"));
     return img;
 }
 
-QImage menuButtonFace(int index)
+QImage menuButtonFace(int index, qreal ratio)
 {
-    QImage img(50, 12, QImage::Format_RGB32);
+    QImage img = imageAtRatio(QSize(50, 12), QImage::Format_RGB32, ratio);
+    const QRect area(0, 0, 50, 12);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     if (index == 2) {
         img.fill(QColor(236, 233, 216));
-        paint(p, img.rect(), forControl(QStringLiteral("Command43")), true);
+        paint(p, area, forControl(QStringLiteral("menuFolderButton")), true);
         return img;
     }
     const bool blackOnYellow = index == 0;
     img.fill(blackOnYellow ? QColor(255, 255, 0) : Qt::black);
     p.setPen(blackOnYellow ? Qt::black : QColor(255, 255, 0));
     p.setFont(faceFont(11, true));
-    p.drawText(QRectF(img.rect()), Qt::AlignCenter, QStringLiteral("GO!"));
+    p.drawText(QRectF(area), Qt::AlignCenter, QStringLiteral("GO!"));
     return img;
 }
 

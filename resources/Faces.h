@@ -45,12 +45,13 @@ Face forControl(const QString& controlName);
 void paint(QPainter& painter, const QRect& rect, const Face& face, bool enabled);
 
 // Stored 100 x 100 read-failure notice: red on white (index 0, for paper) or yellow on black
-// (index 1, for the screen); index 2 is the generic document icon on black.
-QImage storedPicture(int index);
+// (index 1, for the screen); index 2 is the generic document icon on black. Drawn in the pixels
+// of a screen of the device-pixel ratio (100 x 100 logical pixels), for paper at 1.
+QImage storedPicture(int index, qreal ratio = 1.0);
 
 // Stored 50 x 12 faces of the album-index button: GO! black on yellow (0), GO! yellow on
-// black (1), folder and "menu" (2).
-QImage menuButtonFace(int index);
+// black (1), folder and "menu" (2); in the pixels of a screen of the device-pixel ratio.
+QImage menuButtonFace(int index, qreal ratio = 1.0);
 
 // The 32 x 32 cursor images: 1 a pointing hand over a picture that is shown whole, 2 a hand
 // for dragging a picture larger than its window.

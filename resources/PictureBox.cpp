@@ -14,10 +14,38 @@ void PictureBox::setBorderWidth(int pixels)
     cls();
 }
 
+void PictureBox::setDevicePixelDrawing(bool on)
+{
+    devicePixels_ = on;
+    cls();
+}
+
+qreal PictureBox::drawingRatio() const
+{
+    return devicePixels_ ? devicePixelRatioF() : 1.0;
+}
+
+QSize PictureBox::logicalSizeOf(QSize pixels) const
+{
+    const qreal r = drawingRatio();
+    return r == 1.0 ? pixels : QSize(qRound(pixels.width() / r), qRound(pixels.height() / r));
+}
+
+QSize PictureBox::drawingSize() const
+{
+    const qreal r = drawingRatio();
+    const QSize inner = innerSize().expandedTo(QSize(1, 1));
+    return r == 1.0 ? inner : QSize(qRound(inner.width() * r), qRound(inner.height() * r));
+}
+
 void PictureBox::cls()
 {
-    if (image_.size() != innerSize())
-        image_ = QImage(innerSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    placed_ = false;
+    stretched_ = QImage();
+    if (image_.size() != drawingSize() || image_.devicePixelRatio() != drawingRatio()) {
+        image_ = QImage(drawingSize(), QImage::Format_RGB32);
+        image_.setDevicePixelRatio(drawingRatio());
+    }
     image_.fill(back_);
     update();
 }
@@ -34,8 +62,41 @@ void PictureBox::setPicture(const QImage& picture)
         cls();
         return;
     }
-    resize(picture.size() + QSize(2 * border_, 2 * border_));
+    placed_ = false;
+    stretched_ = QImage();
+    // The picture first, so that the resize has nothing to keep of the drawing before.
     image_ = picture.convertToFormat(QImage::Format_RGB32);
+    // Without device-pixel drawing, a picture drawn for a high-resolution screen keeps its own ratio.
+    const qreal r = devicePixels_ ? drawingRatio() : picture.devicePixelRatio();
+    image_.setDevicePixelRatio(r);
+    const QSize logical = r == 1.0 ? picture.size() : QSize(qRound(picture.width() / r), qRound(picture.height() / r));
+    resize(logical + QSize(2 * border_, 2 * border_));
+    update();
+}
+
+void PictureBox::setStretchedPicture(const QImage& picture, QSize size)
+{
+    if (picture.isNull() || size.isEmpty()) {
+        cls();
+        return;
+    }
+    placed_ = false;
+    stretched_ = picture.convertToFormat(QImage::Format_RGB32);
+    image_ = QImage();
+    resize(logicalSizeOf(size) + QSize(2 * border_, 2 * border_));
+    update();
+}
+
+void PictureBox::setPlacedPicture(QSize size, const QImage& part, QPoint at, const QColor& fill)
+{
+    placed_ = true;
+    stretched_ = QImage();
+    const qreal r = drawingRatio();
+    placedAt_ = r == 1.0 ? at : QPoint(qRound(at.x() / r), qRound(at.y() / r));
+    placedFill_ = fill;
+    image_ = part.convertToFormat(QImage::Format_RGB32);
+    image_.setDevicePixelRatio(r);
+    resize(logicalSizeOf(size) + QSize(2 * border_, 2 * border_));
     update();
 }
 
@@ -43,8 +104,13 @@ void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), back_);
-    if (!image_.isNull())
-        p.drawImage(border_, border_, image_);
+    if (placed_)
+        p.fillRect(rect().adjusted(border_, border_, -border_, -border_), placedFill_);
+    if (!stretched_.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(QPoint(border_, border_), innerSize()), stretched_);
+    } else if (!image_.isNull())
+        p.drawImage(border_ + (placed_ ? placedAt_.x() : 0), border_ + (placed_ ? placedAt_.y() : 0), image_);
     if (border_ > 0) {
         // Sunken: dark above and to the left, light below and to the right.
         const QRect r = rect();
@@ -62,9 +128,10 @@ void PictureBox::paintEvent(QPaintEvent*)
 
 void PictureBox::resizeEvent(QResizeEvent*)
 {
-    if (image_.size() == innerSize())
+    if (placed_ || !stretched_.isNull() || (image_.size() == drawingSize() && image_.devicePixelRatio() == drawingRatio()))
         return;
-    QImage next(innerSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage next(drawingSize(), QImage::Format_RGB32);
+    next.setDevicePixelRatio(drawingRatio());
     next.fill(back_);
     if (!image_.isNull()) {
         QPainter p(&next);

@@ -36,13 +36,22 @@ void PictureButton::paintEvent(QPaintEvent*)
     else
         opt.state |= QStyle::State_Raised;
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    if (hasFocus()) {
+        // The focus shows as the style's dotted frame inside the bevel, as on a text button.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
     QRect inner = rect().adjusted(2, 2, -2, -2);
     if (isDown())
         inner.translate(1, 1);
     if (!image_.isNull()) {
-        const QRect target(QPoint(inner.center().x() - image_.width() / 2 + 1,
-                                  inner.center().y() - image_.height() / 2 + 1),
-                           image_.size());
+        // In logical pixels: a face drawn for a high-resolution screen shows 1:1 on it.
+        const QSize size = image_.deviceIndependentSize().toSize();
+        const QRect target(QPoint(inner.center().x() - size.width() / 2 + 1,
+                                  inner.center().y() - size.height() / 2 + 1),
+                           size);
         if (isEnabled()) {
             p.drawImage(target, image_);
         } else {

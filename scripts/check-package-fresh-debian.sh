@@ -20,6 +20,7 @@ chroot "$TARGET" sh -eu -c '
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/kestrov-album.deb >/dev/null
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth x11-apps >/dev/null
   kestrov-album --version
+  LANG=en_US.UTF-8 kestrov-album --version | grep -q "Kestrov Photo Album"
   mkdir -p /root/pictures && cd /root/pictures
   Xvfb :77 -screen 0 1280x900x24 >/dev/null 2>&1 & xvfb=$!
   sleep 1

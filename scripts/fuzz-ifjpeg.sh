@@ -6,10 +6,7 @@ set -eu
 SECONDS_TO_RUN="${1:-60}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$ROOT/build-fuzz"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKESTROV_FUZZ=ON -DKESTROV_BUILD_TESTS=OFF -DKESTROV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target ifjpeg_fuzz
+"$ROOT/scripts/fuzz-build.sh" ifjpeg_fuzz
 CORPUS="$BUILD/fuzz/ifjpeg-corpus"
 mkdir -p "$CORPUS"
 cd "$BUILD/fuzz"

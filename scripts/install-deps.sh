@@ -1,15 +1,17 @@
 #!/bin/sh
 # Installs the Debian 12 packages the album needs to build, run and test, when they are missing.
+# (CPack finds the programs and libraries of the Debian package with `file`, which a minimal
+# Debian lacks.)
 set -eu
 
 PACKAGES="
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev dpkg-dev file
   desktop-file-utils appstream libglib2.0-bin
-  libjpeg62-turbo-dev libturbojpeg0-dev
+  libjpeg62-turbo-dev libturbojpeg0-dev zlib1g-dev
   libgtest-dev googletest librapidcheck-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-l10n-tools
   xvfb xauth
   clang libclang-rt-14-dev
   imagemagick libvips-tools poppler-utils

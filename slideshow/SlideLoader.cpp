@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include "browse/Exif.h"
+#include "browse/GifDecoding.h"
 #include <QMetaObject>
 
 namespace slideshow {
@@ -26,6 +27,12 @@ QSize headerSize(const QString& path)
     QFile file;
     if (!platform::openRegularFile(path, file))
         return {};
+    // A GIF is its logical screen, whatever its first frame's size.
+    const picture::GifLayout gif = picture::readGifLayout(file);
+    if (gif.isGif)
+        return gif.ok() ? gif.screen : QSize();
+    if (!file.seek(0))
+        return {};
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
@@ -44,6 +51,15 @@ QImage scaledTo(const QImage& source, QSize size)
     return scaled.convertToFormat(QImage::Format_RGB32);
 }
 
+// The decode only has to cover what will be drawn, which the fit of the file's own size says
+// (0: the whole picture, its size being unknown).
+int coveringLongSide(const Request& request, QSize own)
+{
+    if (!own.isValid())
+        return 0;
+    return decodeLongSide(own, fitPicture(own, request.area, request.naturalSizeWhenSmaller));
+}
+
 } // namespace
 
 Decoder platformLoaderDecoder()
@@ -51,15 +67,14 @@ Decoder platformLoaderDecoder()
     return [](const QString& path, int minLongSide) { return picture::readWithPlatformLoader(path, minLongSide); };
 }
 
-Slide prepareSlide(const Request& request, const Decoder& decode, const QImage& placeholder)
+namespace {
+
+// The slide of a file whose header gave its own size (invalid when unknown).
+Slide slideOf(const Request& request, QSize own, const Decoder& decode, const QImage& placeholder)
 {
     Slide slide;
     slide.request = request;
-    // The decode only has to cover what will be drawn, which the fit of the file's own size says.
-    QSize own = headerSize(request.path);
-    int longSide = 0;
-    if (own.isValid())
-        longSide = decodeLongSide(own, fitPicture(own, request.area, request.naturalSizeWhenSmaller));
+    const int longSide = coveringLongSide(request, own);
     const picture::Decoded decoded = decode ? decode(request.path, longSide) : picture::Decoded{};
     QImage source;
     if (decoded.ok()) {
@@ -76,11 +91,19 @@ Slide prepareSlide(const Request& request, const Decoder& decode, const QImage& 
     return slide;
 }
 
+} // namespace
+
+Slide prepareSlide(const Request& request, const Decoder& decode, const QImage& placeholder)
+{
+    return slideOf(request, headerSize(request.path), decode, placeholder);
+}
+
 SlideLoader::SlideLoader(QImage placeholder, QObject* parent)
     : QObject(parent), placeholder_(std::move(placeholder)),
       budget_(std::make_shared<thumbs::DecodeBudget>(MemoryBudgetBytes))
 {
     pool_.setMaxThreadCount(WorkerThreads);
+    lookPool_.setMaxThreadCount(1);
     decode_ = platformLoaderDecoder();
 }
 
@@ -89,7 +112,9 @@ SlideLoader::~SlideLoader()
     drop(shown_);
     drop(ahead_);
     pool_.clear();
+    lookPool_.clear();
     pool_.waitForDone();
+    lookPool_.waitForDone();
 }
 
 void SlideLoader::drop(std::optional<Pending>& pending)
@@ -119,8 +144,11 @@ SlideLoader::Pending SlideLoader::start(const Request& request)
         // A request replaced before its turn is not read at all.
         if (cancelled->load())
             return;
-        const qint64 reserved = budget->acquire(thumbs::estimateDecodeMemory(request.path, false));
-        Slide slide = prepareSlide(request, decode, placeholder);
+        // The header is read once, for the reservation and the decode alike.
+        const QSize own = headerSize(request.path);
+        const int longSide = coveringLongSide(request, own);
+        const qint64 reserved = budget->acquire(thumbs::estimateDecodeMemory(request.path, false, longSide));
+        Slide slide = slideOf(request, own, decode, placeholder);
         budget->release(reserved);
         if (cancelled->load())
             return;
@@ -129,6 +157,33 @@ SlideLoader::Pending SlideLoader::start(const Request& request)
             Qt::QueuedConnection);
     });
     return p;
+}
+
+void SlideLoader::startFirstLook(const Pending& pending)
+{
+    if (!firstLook_)
+        return;
+    lookPool_.start([this, id = pending.id, request = pending.request, cancelled = pending.cancelled,
+                     look = firstLook_] {
+        if (cancelled->load())
+            return;
+        const picture::Decoded d = look(request.path);
+        if (!d.ok() || cancelled->load())
+            return;
+        Slide slide;
+        slide.request = request;
+        slide.pictureSize = d.naturalSize;
+        slide.fit = fitPicture(d.naturalSize, request.area, request.naturalSizeWhenSmaller);
+        slide.image = scaledTo(d.image, slide.fit.size);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, slide = std::move(slide)] {
+                // Only while its picture is still awaited: never over the picture itself or a newer one.
+                if (shown_ && shown_->id == id)
+                    emit firstLookReady(slide);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void SlideLoader::show(const Request& request)
@@ -145,11 +200,13 @@ void SlideLoader::show(const Request& request)
             return;
         }
         shown_ = std::move(hit);
+        startFirstLook(*shown_);
         return;
     }
     // A wrong guess: what was read ahead is of no use now.
     drop(ahead_);
     shown_ = start(request);
+    startFirstLook(*shown_);
 }
 
 void SlideLoader::prefetch(const Request& request)

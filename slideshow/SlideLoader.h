@@ -5,6 +5,7 @@
 // shown while it is being read, and the one read ahead.
 
 #include "SlideshowRules.h"
+#include "browse/FirstLook.h"
 #include "browse/PictureLoading.h"
 
 #include <QImage>
@@ -62,6 +63,11 @@ public:
     ~SlideLoader() override;
 
     void setDecoder(Decoder decode) { decode_ = std::move(decode); }
+    // What to show of a picture at once while it is read (nothing when not set): once the picture
+    // asked for is found not read ahead, its first look is read on a worker of its own and comes
+    // through firstLookReady, fitted as the picture will be, unless the picture itself or a newer
+    // request has come first.
+    void setFirstLook(picture::FirstLook look) { firstLook_ = std::move(look); }
 
     // Asks for the picture to draw now. When it has been read ahead, slideReady is emitted
     // before this returns; otherwise once it has been read. A later request replaces this
@@ -79,10 +85,15 @@ public:
     // How many reads have been handed to the workers.
     int readsAsked() const { return readsAsked_; }
     // Waits until no worker runs (tests and shutdown).
-    void waitForDone() { pool_.waitForDone(); }
+    void waitForDone()
+    {
+        pool_.waitForDone();
+        lookPool_.waitForDone();
+    }
 
 signals:
     void slideReady(const slideshow::Slide& slide);
+    void firstLookReady(const slideshow::Slide& slide);
 
 private:
     struct Pending {
@@ -93,10 +104,13 @@ private:
         Slide slide;
     };
     Pending start(const Request& request);
+    void startFirstLook(const Pending& pending);
     void finished(quint64 id, Slide slide);
     static void drop(std::optional<Pending>& pending);
 
     QThreadPool pool_;
+    QThreadPool lookPool_;
+    picture::FirstLook firstLook_;
     Decoder decode_;
     QImage placeholder_;
     std::shared_ptr<thumbs::DecodeBudget> budget_;

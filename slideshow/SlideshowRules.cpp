@@ -87,9 +87,7 @@ QString intervalText(int ms)
 
 QString clockText(const QTime& time)
 {
-    return QStringLiteral("%1時%2分")
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+    return texts::clock(time.hour(), time.minute());
 }
 
 } // namespace slideshow

@@ -1,6 +1,6 @@
 #pragma once
 // The folder picker as every command of the album opens it: no pre-selection, only folders of
-// the file system, the result kept in PickedFolder.
+// the file system, the result kept in pickedFolder.
 
 #include "state/SharedState.h"
 #include "platform/Shell.h"
@@ -16,7 +16,7 @@ inline QString BrowseForFolder(SharedState& state, platform::Shell& shell, QWidg
                                const QString& initialFolder = QStringLiteral("0"),
                                int flags = platform::BIF_RETURNONLYFSDIRS)
 {
-    state.BrowseInitialFolder = initialFolder;
-    state.PickedFolder = shell.browseForFolder(owner, title, initialFolder, flags);
-    return state.PickedFolder;
+    state.browseInitialFolder = initialFolder;
+    state.pickedFolder = shell.browseForFolder(owner, title, initialFolder, flags);
+    return state.pickedFolder;
 }

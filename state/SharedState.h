@@ -12,39 +12,39 @@ struct SharedState {
 
     // Folder being browsed. A drive root reads "/" while a render runs; no trailing separator
     // is kept otherwise.
-    QString CurrentFolder;
+    QString currentFolder;
     // Name, without folder, of the picture the viewer or a pop-up command acts on.
-    QString CurrentFileName;
+    QString currentFileName;
     // Full path of the picture being drawn or acted on.
-    QString CurrentFilePath;
-    // 1-based page shown; 1 <= CurrentPage <= PageCount after every render.
-    int CurrentPage = 0;
-    int PageCount = 0;
+    QString currentFilePath;
+    // 1-based page shown; 1 <= currentPage <= pageCount after every render.
+    int currentPage = 0;
+    int pageCount = 0;
     // Side of a square thumbnail cell in pixels.
-    int ThumbCellSize = 0;
+    int thumbCellSize = 0;
     // Resize events of the main window since start-up.
-    float ResizeCount = 0;
-    int SubfolderCount = 0;
+    float resizeCount = 0;
+    int subfolderCount = 0;
     // Position of the current folder among its parent's sub-folders.
-    int SiblingIndex = 0;
-    std::array<QString, SlotsPerPage> PageFileNames{};
+    int siblingIndex = 0;
+    std::array<QString, SlotsPerPage> pageFileNames{};
     // Size in bytes of each slot's picture; 0 marks a slot without a picture.
-    std::array<float, SlotsPerPage> PageFileSizes{};
+    std::array<float, SlotsPerPage> pageFileSizes{};
     // Slot counter of the drawing loop; -1 asks the running render to stop.
-    int RenderSlot = 0;
+    int renderSlot = 0;
     // Position among the siblings of the last one named "menu", or -1.
-    int MenuFolderIndex = 0;
+    int menuFolderIndex = 0;
     // While true, a change of the folder list starts no render.
-    bool SuppressDirChange = false;
-    bool FileManagerModeActive = false;
-    bool RenameModeActive = false;
-    bool MenuBlinkPhase = false;
+    bool suppressFolderChange = false;
+    bool fileManagerModeActive = false;
+    bool renameModeActive = false;
+    bool menuBlinkPhase = false;
     // Folder the folder picker pre-selects.
-    QString BrowseInitialFolder;
+    QString browseInitialFolder;
     // Result of the last folder picker; empty when cancelled.
-    QString PickedFolder;
+    QString pickedFolder;
     // Display settings found at start-up.
-    platform::DisplayMode SavedDisplayMode;
+    platform::DisplayMode savedDisplayMode;
     // True once start-up asked for the switch to 24 bits per pixel.
-    bool DisplayModeChanged = false;
+    bool displayModeChanged = false;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The handlers of the main window's pop-up menu m1 on a thumbnail. The menu and its items
+// The handlers of the main window's pop-up menu on a thumbnail. The menu and its items
 // belong to the main window; this gives them their caption, shortcuts and commands.
 
 #include "SingleFileCommands.h"
@@ -13,23 +13,23 @@ class MainWindowMenu : public QObject {
     Q_OBJECT
 public:
     struct Items {
-        QMenu* m1 = nullptr;
-        QAction* m11 = nullptr;  // save a copy
-        QAction* m16 = nullptr;  // rename
-        QAction* m21 = nullptr;  // move
-        QAction* m12 = nullptr;  // delete
-        QAction* m13 = nullptr;  // properties
-        QAction* m14 = nullptr;  // send to the layout print wizard
+        QMenu* menu = nullptr;
+        QAction* saveCopyAction = nullptr;      // 保存(&S）
+        QAction* renameAction = nullptr;        // 名前の変更(&N）
+        QAction* moveAction = nullptr;          // 移動(&T)
+        QAction* deleteAction = nullptr;        // 削除(&D)
+        QAction* propertiesAction = nullptr;    // プロパティ(&R)
+        QAction* sendToWizardAction = nullptr;  // 画像を設定印刷ウイザードへ送る
     };
 
     MainWindowMenu(const Items& items, SingleFileCommands::Context context, QObject* parent = nullptr);
 
-    void m11_Click() { commands_.saveCopy(); }
-    void m16_Click() { commands_.rename(); }
-    void m21_Click() { commands_.move(); }
-    void m12_Click() { commands_.remove(); }
-    void m13_Click() { commands_.properties(); }
-    void m14_Click() { commands_.sendToWizard(); }
+    void saveCopy() { commands_.saveCopy(); }
+    void renameFile() { commands_.rename(); }
+    void moveFile() { commands_.move(); }
+    void deleteFile() { commands_.remove(); }
+    void showProperties() { commands_.properties(); }
+    void sendToWizard() { commands_.sendToWizard(); }
 
     SingleFileCommands& commands() { return commands_; }
 

@@ -1,5 +1,7 @@
 #include "PrintCalibration.h"
 
+#include <QCoreApplication>
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -38,15 +40,15 @@ void drawCalibrationSheet(platform::Printer& p, const QString& printerName)
     p.setForeColor(platform::paletteColor(1));
     p.setCurrentXY(20, 30);
     const QStringList lines = {
-        QStringLiteral("印刷位置の補正用紙　プリンター：%1").arg(printerName),
+        QCoreApplication::translate("PrintCorrection", "印刷位置の補正用紙　プリンター：%1").arg(printerName),
         QString(),
-        QStringLiteral("１．上の定規と左の定規の 0 から 150 までの長さを、定規で測ってください。"),
-        QStringLiteral("２．十字の中心が、本来の位置から横と縦に何 mm ずれているかを測ってください。"),
-        QStringLiteral("　　本来の位置：用紙の左端から %1 mm、上端から %2 mm")
+        QCoreApplication::translate("PrintCorrection", "１．上の定規と左の定規の 0 から 150 までの長さを、定規で測ってください。"),
+        QCoreApplication::translate("PrintCorrection", "２．十字の中心が、本来の位置から横と縦に何 mm ずれているかを測ってください。"),
+        QCoreApplication::translate("PrintCorrection", "　　本来の位置：用紙の左端から %1 mm、上端から %2 mm")
             .arg(origin.x() + kCrossAtMm, 0, 'f', 1)
             .arg(origin.y() + kCrossAtMm, 0, 'f', 1),
-        QStringLiteral("　　（右と下へのずれはプラス、左と上へのずれはマイナス）"),
-        QStringLiteral("３．測った値を「印刷位置の補正」の窓に入力して、保存してください。"),
+        QCoreApplication::translate("PrintCorrection", "　　（右と下へのずれはプラス、左と上へのずれはマイナス）"),
+        QCoreApplication::translate("PrintCorrection", "３．測った値を「印刷位置の補正」の窓に入力して、保存してください。"),
     };
     for (const QString& line : lines) {
         p.setCurrentX(20);
@@ -97,35 +99,37 @@ namespace texts {
 
 QString windowTitle()
 {
-    return QStringLiteral("印刷位置の補正");
+    return QCoreApplication::translate("PrintCorrection", "印刷位置の補正");
 }
 
 QString printerLabel(const QString& printer)
 {
-    return QStringLiteral("プリンター：%1").arg(printer);
+    return QCoreApplication::translate("PrintCorrection", "プリンター：%1").arg(printer);
 }
 
 QString noPrinter()
 {
-    return QStringLiteral("プリンターがインストールされていません。\n"
-                          "プリンターを設定してから、もう一度お試しください。");
+    // Said whenever the print system names no default printer: none may be installed, none
+    // chosen as the default, or the print system may not be running or answering.
+    return QCoreApplication::translate("PrintCorrection", "プリンターが見つかりません。\n"
+                                                          "プリンターが設定されているか、印刷システムが動いているかを確かめてください。");
 }
 
 QString notANumber(const QString& field)
 {
-    return QStringLiteral("「%1」には数値を入力してください。").arg(field);
+    return QCoreApplication::translate("PrintCorrection", "「%1」には数値を入力してください。").arg(field);
 }
 
 QString outOfRange()
 {
-    return QStringLiteral("補正値が範囲を超えています。\n"
-                          "ずれは±10 mm 以内、倍率は 0.9 から 1.1 までにしてください。\n"
-                          "測った値をもう一度確かめてください。");
+    return QCoreApplication::translate("PrintCorrection", "補正値が範囲を超えています。\n"
+                                                          "ずれは±10 mm 以内、倍率は 0.9 から 1.1 までにしてください。\n"
+                                                          "測った値をもう一度確かめてください。");
 }
 
 QString currentCorrection(const platform::PrintCorrection& c)
 {
-    return QStringLiteral("現在の補正：横 %1 mm × %2、縦 %3 mm × %4")
+    return QCoreApplication::translate("PrintCorrection", "現在の補正：横 %1 mm × %2、縦 %3 mm × %4")
         .arg(c.offsetXMm, 0, 'f', 2)
         .arg(c.scaleX, 0, 'f', 4)
         .arg(c.offsetYMm, 0, 'f', 2)
@@ -134,8 +138,29 @@ QString currentCorrection(const platform::PrintCorrection& c)
 
 QString sheetJobTitle()
 {
-    return QStringLiteral("印刷位置の補正用紙");
+    return QCoreApplication::translate("PrintCorrection", "印刷位置の補正用紙");
 }
+
+
+QString introduction() { return QCoreApplication::translate("PrintCorrection", "補正用紙を印刷し、定規と十字を測って入力してください。\n（右と下へのずれはプラス、左と上へのずれはマイナス）"); }
+QString printSheetButton() { return QCoreApplication::translate("PrintCorrection", "補正用紙を印刷"); }
+QString rulerXField() { return QCoreApplication::translate("PrintCorrection", "上の定規（150 mm）の長さ（mm）"); }
+QString rulerYField() { return QCoreApplication::translate("PrintCorrection", "左の定規（150 mm）の長さ（mm）"); }
+QString crossXField() { return QCoreApplication::translate("PrintCorrection", "十字の横のずれ（mm）"); }
+QString crossYField() { return QCoreApplication::translate("PrintCorrection", "十字の縦のずれ（mm）"); }
+QString saveButton() { return QCoreApplication::translate("PrintCorrection", "補正を保存"); }
+QString resetButton() { return QCoreApplication::translate("PrintCorrection", "補正なしに戻す"); }
+QString closeButton() { return QCoreApplication::translate("PrintCorrection", "閉じる"); }
+QString rulerXName() { return QCoreApplication::translate("PrintCorrection", "上の定規の長さ"); }
+QString rulerYName() { return QCoreApplication::translate("PrintCorrection", "左の定規の長さ"); }
+QString crossXName() { return QCoreApplication::translate("PrintCorrection", "十字の横のずれ"); }
+QString crossYName() { return QCoreApplication::translate("PrintCorrection", "十字の縦のずれ"); }
+QString saved() { return QCoreApplication::translate("PrintCorrection", "補正を保存しました。次の印刷から使われます。"); }
+QString removed() { return QCoreApplication::translate("PrintCorrection", "補正をなくしました。"); }
+QString printerSetupItem() { return QCoreApplication::translate("PrintCorrection", "プリンターの設定..."); }
+QString correctionItem() { return QCoreApplication::translate("PrintCorrection", "印刷位置の補正..."); }
+QString printerButtonTip() { return QCoreApplication::translate("PrintCorrection", "プリンターの設定（右クリック：印刷位置の補正）"); }
+QString printerSetupTitle() { return QCoreApplication::translate("PrintCorrection", "プリンター設定"); }
 
 } // namespace texts
 

@@ -44,11 +44,31 @@ std::optional<double> parseMillimetres(const QString& text);
 namespace texts {
 QString windowTitle();            // "印刷位置の補正"
 QString printerLabel(const QString& printer);
-QString noPrinter();              // the message when no printer is installed
+QString noPrinter();              // the message when there is no default printer
 QString notANumber(const QString& field);
 QString outOfRange();             // the refusal of a correction beyond the limits
 QString currentCorrection(const platform::PrintCorrection& c);
 QString sheetJobTitle();          // "印刷位置の補正用紙"
+// The correction window's introduction, buttons and fields, and the printer button's menu.
+QString introduction();
+QString printSheetButton();
+QString rulerXField();
+QString rulerYField();
+QString crossXField();
+QString crossYField();
+QString saveButton();
+QString resetButton();
+QString closeButton();
+QString rulerXName();
+QString rulerYName();
+QString crossXName();
+QString crossYName();
+QString saved();
+QString removed();
+QString printerSetupItem();
+QString correctionItem();
+QString printerButtonTip();
+QString printerSetupTitle();
 } // namespace texts
 
 } // namespace calibration

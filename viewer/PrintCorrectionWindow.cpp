@@ -1,4 +1,5 @@
 #include "PrintCorrectionWindow.h"
+#include "resources/TabOrder.h"
 
 #include "platform/Dialogs.h"
 
@@ -23,11 +24,9 @@ PrintCorrectionWindow::PrintCorrectionWindow(const platform::Services& services,
     layout->addWidget(printerLabel);
     layout->addWidget(currentLabel);
 
-    auto* intro = new QLabel(QStringLiteral("補正用紙を印刷し、定規と十字を測って入力してください。\n"
-                                            "（右と下へのずれはプラス、左と上へのずれはマイナス）"),
-                             this);
+    auto* intro = new QLabel(texts::introduction(), this);
     layout->addWidget(intro);
-    printSheet = new QPushButton(QStringLiteral("補正用紙を印刷"), this);
+    printSheet = new QPushButton(texts::printSheetButton(), this);
     printSheet->setObjectName(QStringLiteral("printSheet"));
     layout->addWidget(printSheet, 0, Qt::AlignLeft);
 
@@ -43,18 +42,18 @@ PrintCorrectionWindow::PrintCorrectionWindow(const platform::Services& services,
     rulerY = field("rulerY");
     crossX = field("crossX");
     crossY = field("crossY");
-    form->addRow(QStringLiteral("上の定規（150 mm）の長さ（mm）"), rulerX);
-    form->addRow(QStringLiteral("左の定規（150 mm）の長さ（mm）"), rulerY);
-    form->addRow(QStringLiteral("十字の横のずれ（mm）"), crossX);
-    form->addRow(QStringLiteral("十字の縦のずれ（mm）"), crossY);
+    form->addRow(texts::rulerXField(), rulerX);
+    form->addRow(texts::rulerYField(), rulerY);
+    form->addRow(texts::crossXField(), crossX);
+    form->addRow(texts::crossYField(), crossY);
     layout->addLayout(form);
 
     statusLabel = new QLabel(this);
     layout->addWidget(statusLabel);
     auto* buttons = new QHBoxLayout;
-    save = new QPushButton(QStringLiteral("補正を保存"), this);
-    reset = new QPushButton(QStringLiteral("補正なしに戻す"), this);
-    closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    save = new QPushButton(texts::saveButton(), this);
+    reset = new QPushButton(texts::resetButton(), this);
+    closeButton = new QPushButton(texts::closeButton(), this);
     save->setObjectName(QStringLiteral("save"));
     reset->setObjectName(QStringLiteral("reset"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -65,12 +64,13 @@ PrintCorrectionWindow::PrintCorrectionWindow(const platform::Services& services,
     layout->addLayout(buttons);
     save->setDefault(true);
 
-    connect(printSheet, &QPushButton::clicked, this, [this] { printSheet_Click(); });
-    connect(save, &QPushButton::clicked, this, [this] { save_Click(); });
-    connect(reset, &QPushButton::clicked, this, [this] { reset_Click(); });
+    connect(printSheet, &QPushButton::clicked, this, [this] { printCalibrationSheet(); });
+    connect(save, &QPushButton::clicked, this, [this] { saveCorrection(); });
+    connect(reset, &QPushButton::clicked, this, [this] { resetCorrection(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     clearMeasurement();
     showCurrent();
+    setReadingTabOrder(this);
 }
 
 void PrintCorrectionWindow::showCurrent()
@@ -86,7 +86,7 @@ void PrintCorrectionWindow::clearMeasurement()
     crossY->setText(QStringLiteral("0"));
 }
 
-void PrintCorrectionWindow::printSheet_Click()
+void PrintCorrectionWindow::printCalibrationSheet()
 {
     platform::PrintRequest request;
     request.paper = platform::PaperSize::A4;
@@ -97,7 +97,7 @@ void PrintCorrectionWindow::printSheet_Click()
                             [name](platform::Printer& p) { drawCalibrationSheet(p, name); });
 }
 
-bool PrintCorrectionWindow::save_Click()
+bool PrintCorrectionWindow::saveCorrection()
 {
     struct Field {
         QLineEdit* edit;
@@ -106,10 +106,10 @@ bool PrintCorrectionWindow::save_Click()
     };
     Measurement m;
     const Field fields[] = {
-        {rulerX, QStringLiteral("上の定規の長さ"), &m.rulerXMm},
-        {rulerY, QStringLiteral("左の定規の長さ"), &m.rulerYMm},
-        {crossX, QStringLiteral("十字の横のずれ"), &m.crossOffXMm},
-        {crossY, QStringLiteral("十字の縦のずれ"), &m.crossOffYMm},
+        {rulerX, texts::rulerXName(), &m.rulerXMm},
+        {rulerY, texts::rulerYName(), &m.rulerYMm},
+        {crossX, texts::crossXName(), &m.crossOffXMm},
+        {crossY, texts::crossYName(), &m.crossOffYMm},
     };
     for (const Field& f : fields) {
         const std::optional<double> value = parseMillimetres(f.edit->text());
@@ -131,14 +131,14 @@ bool PrintCorrectionWindow::save_Click()
     // The measurement belonged to the sheet printed before; a new sheet is measured afresh.
     clearMeasurement();
     showCurrent();
-    statusLabel->setText(QStringLiteral("補正を保存しました。次の印刷から使われます。"));
+    statusLabel->setText(texts::saved());
     return true;
 }
 
-void PrintCorrectionWindow::reset_Click()
+void PrintCorrectionWindow::resetCorrection()
 {
     services_.printing->setCorrection(printer_, platform::PrintCorrection{});
     clearMeasurement();
     showCurrent();
-    statusLabel->setText(QStringLiteral("補正をなくしました。"));
+    statusLabel->setText(texts::removed());
 }

@@ -30,11 +30,11 @@ public:
     QPushButton* reset = nullptr;
     QPushButton* closeButton = nullptr;
 
-    void printSheet_Click();
+    void printCalibrationSheet();
     // Computes the correction from the typed values and keeps it; refuses a value that is no
     // number or a correction beyond the limits with a message. True when it was kept.
-    bool save_Click();
-    void reset_Click();
+    bool saveCorrection();
+    void resetCorrection();
 
 private:
     void showCurrent();

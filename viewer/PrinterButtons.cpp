@@ -9,46 +9,46 @@
 #include <QDesktopServices>
 #include <QMenu>
 
-PrinterButtons::PrinterButtons(QWidget* window, QAbstractButton* Command6, QAbstractButton* Command7,
+PrinterButtons::PrinterButtons(QWidget* window, QAbstractButton* settingsButton, QAbstractButton* webButton,
                                const platform::Services& services, QString settingsPath)
     : QObject(window), window_(window), services_(services), settingsPath_(std::move(settingsPath))
 {
     menu_ = new QMenu(window);
     menu_->setObjectName(QStringLiteral("PrinterMenu"));
-    connect(menu_->addAction(QStringLiteral("プリンターの設定...")), &QAction::triggered, this,
-            [this] { Command6_Click(); });
-    connect(menu_->addAction(QStringLiteral("印刷位置の補正...")), &QAction::triggered, this,
+    connect(menu_->addAction(calibration::texts::printerSetupItem()), &QAction::triggered, this,
+            [this] { openPrinterSettings(); });
+    connect(menu_->addAction(calibration::texts::correctionItem()), &QAction::triggered, this,
             [this] { showCorrectionWindow(); });
-    if (Command6) {
-        connect(Command6, &QAbstractButton::clicked, this, [this] { Command6_Click(); });
-        Command6->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(Command6, &QWidget::customContextMenuRequested, this,
-                [this, Command6](const QPoint& at) { menu_->popup(Command6->mapToGlobal(at)); });
-        Command6->setToolTip(QStringLiteral("プリンターの設定（右クリック：印刷位置の補正）"));
+    if (settingsButton) {
+        connect(settingsButton, &QAbstractButton::clicked, this, [this] { openPrinterSettings(); });
+        settingsButton->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(settingsButton, &QWidget::customContextMenuRequested, this,
+                [this, settingsButton](const QPoint& at) { menu_->popup(settingsButton->mapToGlobal(at)); });
+        settingsButton->setToolTip(calibration::texts::printerButtonTip());
     }
-    if (Command7)
-        connect(Command7, &QAbstractButton::clicked, this, [this] { Command7_Click(); });
+    if (webButton)
+        connect(webButton, &QAbstractButton::clicked, this, [this] { openWebPage(); });
 }
 
 bool PrinterButtons::havePrinter(QString* name)
 {
-    *name = services_.printing ? services_.printing->defaultPrinterName() : QString();
+    *name = platform::askDefaultPrinter(services_.printing);
     if (!name->isEmpty())
         return true;
     if (services_.dialogs)
         services_.dialogs->message(window_, platform::errorMessage(calibration::texts::noPrinter(),
-                                                                   QStringLiteral("プリンター設定")));
+                                                                   calibration::texts::printerSetupTitle()));
     return false;
 }
 
-void PrinterButtons::Command6_Click()
+void PrinterButtons::openPrinterSettings()
 {
     QString name;
     if (havePrinter(&name))
         services_.printing->showPrinterDialog(window_, name);
 }
 
-void PrinterButtons::Command7_Click()
+void PrinterButtons::openWebPage()
 {
     // The browser's answer is not examined: nothing is shown when the page cannot be opened.
     QDesktopServices::openUrl(webpage::address(settingsPath_));

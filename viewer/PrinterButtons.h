@@ -1,7 +1,7 @@
 #pragma once
-// The printer and web buttons of the main window's side column: Command6 opens the settings
+// The printer and web buttons of the main window's side column: settingsButton opens the settings
 // dialog of the current printer (its right-click menu also opens the print-position
-// correction window), Command7 opens the product's web page in the user's browser.
+// correction window), webButton opens the product's web page in the user's browser.
 
 #include "PrintCorrectionWindow.h"
 #include "platform/Services.h"
@@ -17,11 +17,11 @@ class PrinterButtons : public QObject {
 public:
     // Lives as a child of window. settingsPath: where the web address may be overridden (the
     // album's settings file unless given).
-    PrinterButtons(QWidget* window, QAbstractButton* Command6, QAbstractButton* Command7,
+    PrinterButtons(QWidget* window, QAbstractButton* settingsButton, QAbstractButton* webButton,
                    const platform::Services& services, QString settingsPath = QString());
 
-    void Command6_Click();
-    void Command7_Click();
+    void openPrinterSettings();
+    void openWebPage();
     // Opens (or raises) the correction window for the default printer; with no printer, the
     // message instead.
     void showCorrectionWindow();

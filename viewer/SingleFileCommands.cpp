@@ -24,8 +24,8 @@ SingleFileCommands::SingleFileCommands(Context context) : context_(std::move(con
 
 SingleFileCommands::Context SingleFileCommands::mainWindowContext(QWidget* mainWindow, SharedState& state,
                                                                   const platform::Services& services,
-                                                                  WizardList& wizard, FileList& File1,
-                                                                  std::function<void()> RenderPage)
+                                                                  WizardList& wizard, FileList& fileList,
+                                                                  std::function<void()> renderPage)
 {
     Context c;
     c.window = Window::Main;
@@ -34,10 +34,10 @@ SingleFileCommands::Context SingleFileCommands::mainWindowContext(QWidget* mainW
     c.state = &state;
     c.services = services;
     c.wizard = &wizard;
-    c.File1 = &File1;
-    c.RenderPage = std::move(RenderPage);
-    c.folder = &state.CurrentFolder;
-    c.fileName = &state.CurrentFileName;
+    c.fileList = &fileList;
+    c.renderPage = std::move(renderPage);
+    c.folder = &state.currentFolder;
+    c.fileName = &state.currentFileName;
     return c;
 }
 
@@ -49,7 +49,7 @@ Qt::CaseSensitivity SingleFileCommands::comparison() const
 QString SingleFileCommands::targetPath()
 {
     const QString path = viewer::fullPath(*context_.folder, *context_.fileName);
-    context_.state->CurrentFilePath = path;
+    context_.state->currentFilePath = path;
     return path;
 }
 
@@ -57,7 +57,7 @@ void SingleFileCommands::closeAndRedraw()
 {
     // Closing the viewer destroys the window that owns these commands once control returns
     // to the event loop, so nothing of this object is used after the redraw.
-    const std::function<void()> render = context_.RenderPage;
+    const std::function<void()> render = context_.renderPage;
     if (inViewer() && context_.closeViewer)
         context_.closeViewer();
     if (render)
@@ -89,8 +89,8 @@ void SingleFileCommands::saveDialogCommand(Family family)
     request.owner = context_.ownerWindow;
     request.filterName = t::saveFilterName();
     request.filterPatterns = t::saveFilterPatterns();
-    request.title = name
-        + (family == Family::Save ? t::saveTitle() : family == Family::Rename ? t::renameTitle() : t::moveTitle());
+    request.title = family == Family::Save ? t::saveTitle(name) : family == Family::Rename ? t::renameTitle(name)
+                                                                                     : t::moveTitle(name);
     request.initialFolder = inViewer() && family == Family::Save ? target : *context_.folder;
     request.initialPath = target;
     request.flags = SaveDialogFlags;
@@ -134,9 +134,9 @@ void SingleFileCommands::remove()
     FileOpResult = context_.services.shell->fileOperation(FileOp);
 
     // Whether the file went is seen from the main window's file list.
-    FileList& list = *context_.File1;
+    FileList& list = *context_.fileList;
     const int before = list.listCount();
-    const QString folder = context_.state->CurrentFolder;
+    const QString folder = context_.state->currentFolder;
     QDir::setCurrent(folder);
     list.setPath(folder);
     list.refresh();

@@ -33,12 +33,12 @@ public:
         platform::Services services;
         WizardList* wizard = nullptr;
         // The main window's file list, counted before and after a delete.
-        FileList* File1 = nullptr;
+        FileList* fileList = nullptr;
         // Re-reads the current folder and redraws the main page.
-        std::function<void()> RenderPage;
+        std::function<void()> renderPage;
         // Closes the viewer (viewer only).
         std::function<void()> closeViewer;
-        // The picture acted on: the main window's CurrentFolder and CurrentFileName, or the
+        // The picture acted on: the main window's currentFolder and currentFileName, or the
         // folder and name the viewer shows.
         const QString* folder = nullptr;
         const QString* fileName = nullptr;
@@ -46,9 +46,9 @@ public:
 
     explicit SingleFileCommands(Context context);
 
-    // The context of the main window's menu: it acts on CurrentFolder and CurrentFileName.
+    // The context of the main window's menu: it acts on currentFolder and currentFileName.
     static Context mainWindowContext(QWidget* mainWindow, SharedState& state, const platform::Services& services,
-                                     WizardList& wizard, FileList& File1, std::function<void()> RenderPage);
+                                     WizardList& wizard, FileList& fileList, std::function<void()> renderPage);
 
     void saveCopy();
     void rename();
@@ -66,7 +66,7 @@ public:
 private:
     enum class Family { Save, Rename, Move };
     void saveDialogCommand(Family family);
-    // Builds the picture's full path and stores it as CurrentFilePath.
+    // Builds the picture's full path and stores it as currentFilePath.
     QString targetPath();
     Qt::CaseSensitivity comparison() const;
     bool inViewer() const { return context_.window == Window::Viewer; }

@@ -11,17 +11,17 @@
 namespace viewer {
 
 struct ViewerLayout {
-    QRect viewport;          // Picture1: the client area without the scroll bars
+    QRect viewport;          // the viewport: the client area without the scroll bars
     QPoint centreOffset;     // position of a picture smaller than the viewport, else 0
-    QRect hScroll;           // HScroll1, along the bottom of the viewport
-    QRect vScroll;           // VScroll1, along its right edge
+    QRect hScroll;           // the horizontal bar, along the bottom of the viewport
+    QRect vScroll;           // the vertical bar, along its right edge
     // Scroll maxima: picture size minus viewport size; negative where the picture fits.
     int hMaximum = 0;
     int vMaximum = 0;
     bool hVisible = false;   // the picture is wider than the viewport
     bool vVisible = false;   // the picture is taller than the viewport
-    // The whole picture is visible (strictly smaller in both directions): the Image1 cursor;
-    // otherwise the Image2 cursor.
+    // The whole picture is visible (strictly smaller in both directions): the picture cursor;
+    // otherwise the drag cursor.
     bool wholePictureVisible = false;
 };
 

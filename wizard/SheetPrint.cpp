@@ -1,5 +1,7 @@
 #include "SheetPrint.h"
 
+#include "WizardTexts.h"
+
 #include "browse/PictureLoading.h"
 #include "platform/FileSystem.h"
 #include "platform/ShellTexts.h"
@@ -36,7 +38,7 @@ SheetDocument sheetDocument(const WizardSheet& sheet, const PrintOrder& order)
     }
     const bool portrait = sheet.portrait() || sheet.paper() == Paper::Postcard;
     doc.request.orientation = portrait ? platform::Orientation::Portrait : platform::Orientation::Landscape;
-    doc.request.jobTitle = QStringLiteral("設定印刷ウイザード");
+    doc.request.jobTitle = texts::jobTitle();
     for (int n = 0; n < SlotCount; ++n) {
         const Placement& place = order.table[std::size_t(n)];
         const QString path = order.paths.value(n);

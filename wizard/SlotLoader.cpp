@@ -1,5 +1,6 @@
 #include "SlotLoader.h"
 
+#include "browse/PictureScaling.h"
 #include "browse/ThumbnailPipeline.h"
 
 #include <QMetaObject>
@@ -13,8 +14,10 @@ SlotLoader::SlotLoader(QObject* parent) : QObject(parent), pipeline_(std::make_u
 
 SlotLoader::~SlotLoader()
 {
-    // Waits for the decodes already running; their results are posted to this object and
-    // dropped with it.
+    // Stops the decodes still running and waits for them; their results are posted to this
+    // object and dropped with it.
+    for (int slot = 0; slot < SlotCount; ++slot)
+        cancel(slot);
     pipeline_.reset();
 }
 
@@ -27,9 +30,8 @@ QImage SlotLoader::fitPicture(const QImage& decoded, QSize natural, int size, bo
     out.fill(Qt::white);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage scaled = decoded.size() == target
-                              ? decoded
-                              : decoded.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled =
+        decoded.size() == target ? decoded : picture::scaledSmoothly(decoded, target, picture::Alpha::Keep);
     p.drawImage(0, 0, scaled);
     return out;
 }
@@ -38,15 +40,20 @@ void SlotLoader::request(int slot, const QString& path, int size, bool byWidth, 
 {
     if (slot < 0 || slot >= SlotCount)
         return;
-    const int generation = ++generation_[std::size_t(slot)];
+    // What still decodes for the slot is not wanted any more.
+    cancel(slot);
+    const int generation = generation_[std::size_t(slot)];
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    stops_[std::size_t(slot)] = stop;
     ++outstanding_;
     int minLongSide = size;
     if (byWidth && naturalHint.isValid()) {
         const QSize box = fitToWidth(naturalHint, size);
         minLongSide = std::max(box.width(), box.height());
     }
-    // The platform loader, scaled on reading where the format allows it.
-    pipeline_->decodeAside(path, false, std::max(1, minLongSide),
+    // The platform loader, scaled on reading where the format allows it; fitted on the worker,
+    // while the decode's memory is still reserved.
+    pipeline_->decodeAside(path, false, std::max(1, minLongSide), stop,
                            [this, slot, generation, size, byWidth](thumbs::Decoded d) {
                                SlotPicture picture;
                                picture.slot = slot;
@@ -67,8 +74,11 @@ void SlotLoader::request(int slot, const QString& path, int size, bool byWidth, 
 
 void SlotLoader::cancel(int slot)
 {
-    if (slot >= 0 && slot < SlotCount)
-        ++generation_[std::size_t(slot)];
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    ++generation_[std::size_t(slot)];
+    if (const std::shared_ptr<std::atomic<bool>>& stop = stops_[std::size_t(slot)])
+        stop->store(true);
 }
 
 void SlotLoader::arrive(int slot, int generation, bool ok, SlotPicture picture)

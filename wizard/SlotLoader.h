@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace thumbs {
@@ -40,7 +41,7 @@ public:
     // Starts decoding path for slot. naturalHint, when known, lets the decode read no more
     // pixels than the fitted box needs.
     void request(int slot, const QString& path, int size, bool byWidth, QSize naturalHint = QSize());
-    // Forgets what is still running for the slot: its result will be dropped.
+    // Stops what is still running for the slot: its result will be dropped.
     void cancel(int slot);
     // Whether any request has not come back yet.
     bool busy() const { return outstanding_ > 0; }
@@ -59,6 +60,8 @@ private:
 
     std::unique_ptr<thumbs::Pipeline> pipeline_;
     std::array<int, SlotCount> generation_{};
+    // The stop of each slot's latest decode.
+    std::array<std::shared_ptr<std::atomic<bool>>, SlotCount> stops_{};
     int outstanding_ = 0;
 };
 

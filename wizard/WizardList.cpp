@@ -1,5 +1,7 @@
 #include "WizardList.h"
 
+#include "WizardTexts.h"
+
 namespace {
 
 constexpr int FolderSearchWindow = 100;
@@ -34,7 +36,7 @@ void WizardList::clear()
 
 QString WizardList::counterText(int count)
 {
-    return QStringLiteral("↑選択済画像数 %1/20").arg(count);
+    return wizard::texts::counterText(count);
 }
 
 bool WizardList::WizardHoldsFile(const QString& path, Qt::CaseSensitivity cs) const

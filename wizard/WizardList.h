@@ -1,7 +1,7 @@
 #pragma once
 // The pictures sent to the layout print wizard: up to 20 full paths in the order they were
 // sent (the same path may come more than once). The main window shows the list in its
-// hidden list List2 and the count in its label Label3.
+// hidden list wizardEntryList and the count in its label wizardCountLabel.
 
 #include <QString>
 #include <QStringList>

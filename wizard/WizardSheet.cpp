@@ -97,7 +97,7 @@ void WizardSheet::reset(int listCount)
         boxes_[std::size_t(i)] = QRect(homePosition(i), QSize(ThumbnailSize, ThumbnailSize));
         natural_[std::size_t(i)] = QSize();
         failed_[std::size_t(i)] = false;
-        pn_[std::size_t(i)] = i;
+        printPosition_[std::size_t(i)] = i;
     }
     listCount_ = listCount;
     LoadedCount = listCount;
@@ -138,11 +138,11 @@ Fields WizardSheet::fieldsOf(int slot) const
 
 void WizardSheet::raise(int slot)
 {
-    const int k = pn_[std::size_t(slot)];
-    for (int& n : pn_)
+    const int k = printPosition_[std::size_t(slot)];
+    for (int& n : printPosition_)
         if (n > k)
             --n;
-    pn_[std::size_t(slot)] = SlotCount - 1;
+    printPosition_[std::size_t(slot)] = SlotCount - 1;
 }
 
 bool WizardSheet::mouseDown(int slot, MouseButton button, float x, float y)
@@ -231,7 +231,7 @@ PrintOrder WizardSheet::BuildPrintOrder(const QStringList& entries) const
     PrintOrder order;
     for (int n = 0; n < SlotCount; ++n) {
         for (int j = 0; j < SlotCount; ++j) {
-            if (pn(j) != n)
+            if (printPosition(j) != n)
                 continue;
             order.paths.append(j < entries.size() ? entries[j] : QString());
             const QRect& b = box(j);

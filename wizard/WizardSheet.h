@@ -1,7 +1,7 @@
 #pragma once
 // The layout print wizard's sheet without its window: the paper, the 20 slot boxes at one
 // sheet pixel per millimetre, their print order, the drag, drop and resize rules and the
-// numeric entry. The window (Form4) shows this model and feeds it the mouse and the fields.
+// numeric entry. The window (LayoutWizard) shows this model and feeds it the mouse and the fields.
 
 #include <QPoint>
 #include <QRect>
@@ -102,8 +102,8 @@ public:
     // The fields showing a slot's box.
     Fields fieldsOf(int slot) const;
 
-    // Print order: pn(i) of every slot, a permutation of 0..19.
-    int pn(int slot) const { return pn_[std::size_t(slot)]; }
+    // Print order: printPosition(i) of every slot, a permutation of 0..19.
+    int printPosition(int slot) const { return printPosition_[std::size_t(slot)]; }
     // Raises the slot to the top of the print order; the others keep their relative order.
     void raise(int slot);
 
@@ -153,7 +153,7 @@ private:
     std::array<QRect, SlotCount> boxes_{};
     std::array<QSize, SlotCount> natural_{};
     std::array<bool, SlotCount> failed_{};
-    std::array<int, SlotCount> pn_{};
+    std::array<int, SlotCount> printPosition_{};
 };
 
 // The canvas of the BMP export: the paper at the screen's resolution.

@@ -1,5 +1,9 @@
 #include "RecordingPrinter.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace platform::fake {
 
 std::vector<PrintCall> RecordedDocument::callsOf(PrintCall::Kind kind) const
@@ -142,8 +146,52 @@ std::unique_ptr<Printer> FakePrintSystem::openPrinter(const QString& name, const
     auto printer = std::make_unique<RecordingPrinter>(name, area, document);
     if (cannotStart)
         printer->failToStart();
-    printer->failOnEnd = failOnEnd;
+    printer->failOnEnd = int(documents.size()) >= failFrom ? failOnEnd : PrintFailure::None;
     return printer;
+}
+
+struct FakePrintSystem::Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+};
+
+void FakePrintSystem::stopAnswering()
+{
+    answer();
+    gate_ = std::make_shared<Gate>();
+}
+
+void FakePrintSystem::answer()
+{
+    if (!gate_)
+        return;
+    {
+        std::lock_guard lock(gate_->mutex);
+        gate_->open = true;
+    }
+    gate_->opened.notify_all();
+    gate_.reset();
+}
+
+QString FakePrintSystem::defaultPrinterName()
+{
+    if (gate_) {
+        std::unique_lock lock(gate_->mutex);
+        gate_->opened.wait_for(lock, std::chrono::milliseconds(lateAnswerMs), [this] { return gate_->open; });
+    }
+    return defaultPrinter;
+}
+
+std::function<QString()> FakePrintSystem::defaultPrinterQuestion()
+{
+    if (!gate_)
+        return PrintSystem::defaultPrinterQuestion();
+    return [gate = gate_, name = defaultPrinter] {
+        std::unique_lock lock(gate->mutex);
+        gate->opened.wait(lock, [&] { return gate->open; });
+        return name;
+    };
 }
 
 } // namespace platform::fake

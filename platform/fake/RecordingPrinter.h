@@ -90,6 +90,8 @@ public:
     // How the printers handed out fail: at start, or at the end of the document.
     bool cannotStart = false;
     PrintFailure failOnEnd = PrintFailure::None;
+    // The first document (counting from 1) that fails at its end; those before it print.
+    int failFrom = 1;
     // The printable area of the printers handed out; the paper of the request when empty.
     QSizeF printable;
 
@@ -100,7 +102,20 @@ public:
     QStringList dialogsShown;
     QMap<QString, PrintCorrection> corrections;
 
-    QString defaultPrinterName() override { return defaultPrinter; }
+private:
+    struct Gate;
+    std::shared_ptr<Gate> gate_;
+public:
+
+    ~FakePrintSystem() override { answer(); }
+    QString defaultPrinterName() override;
+    // Makes the question for the default printer wait without an answer, as a print server
+    // that runs but does not answer, until answer() (or the fake's end); asked on the calling
+    // thread, it answers after lateAnswerMs.
+    void stopAnswering();
+    void answer();
+    std::function<QString()> defaultPrinterQuestion() override;
+    int lateAnswerMs = 5000;
     std::unique_ptr<Printer> openPrinter(const QString& name, const PrintRequest& request) override;
     PrintCorrection correction(const QString& name) override { return corrections.value(name); }
     void setCorrection(const QString& name, const PrintCorrection& correction) override

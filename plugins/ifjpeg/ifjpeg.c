@@ -14,12 +14,17 @@
  *     reads as if it ended there, instead of being scanned whole for the next marker. A
  *     progress callback, when given, is also asked between reads whether to stop.
  *
+ * A progressive file asked for at 1/8 scale is first given to the DC-scan decoder (dcscan.c),
+ * which makes the same picture from a small part of the file without libjpeg's coefficient
+ * buffers, within the same limits; whatever it declines is decoded with libjpeg from the start.
+ *
  * libjpeg reports fatal errors through error_exit, which here jumps back (longjmp) to the
  * setjmp in run_decode, with only this file's C frames and libjpeg's in between; nothing
  * leaves the plug-in except a result code. Warnings (corrupt or truncated data) are not
  * fatal: a truncated file gives what libjpeg recovers, the missing part filled in by libjpeg.
  */
 #include "platform/SpiInterface.h"
+#include "dcscan.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -53,6 +58,9 @@
 #define IFJPEG_MAX_DATA ((uint64_t)1 << 30) /* 1 GiB */
 #endif
 #define IFJPEG_READ_CHUNK 65536
+#ifndef IFJPEG_DC_SCANS
+#define IFJPEG_DC_SCANS 1 /* 0: progressive pictures at 1/8 through libjpeg too (for comparisons) */
+#endif
 
 #define SPI_EXPORT __attribute__((visibility("default")))
 #define TEXT_OF2(x) #x
@@ -248,17 +256,20 @@ static void source_term(j_decompress_ptr cinfo)
     (void)cinfo;
 }
 
-/* After the header: the data the picture's pixel count can need, and some slack. */
+/* After the header: what may be read, the data the picture's pixel count can need beyond what
+   is read already, and some slack. */
+static uint64_t data_limit(uint64_t consumed, uint64_t pixels)
+{
+    const uint64_t limit = consumed + pixels * IFJPEG_BYTES_PER_PIXEL + ((uint64_t)1 << 20);
+    return limit < IFJPEG_MAX_DATA ? limit : IFJPEG_MAX_DATA;
+}
+
 static void bound_by_header(Decoder* d)
 {
     BoundedSource* src = d->source;
     if (!src)
         return;
-    const uint64_t pixels = (uint64_t)d->cinfo.image_width * d->cinfo.image_height;
-    uint64_t limit = src->consumed + pixels * IFJPEG_BYTES_PER_PIXEL + ((uint64_t)1 << 20);
-    if (limit > IFJPEG_MAX_DATA)
-        limit = IFJPEG_MAX_DATA;
-    src->limit = limit;
+    src->limit = data_limit(src->consumed, (uint64_t)d->cinfo.image_width * d->cinfo.image_height);
 }
 
 static int attach_source(Decoder* d, const char* buf, long len, SpiProgressCallback progress, long lData)
@@ -321,6 +332,52 @@ static void cmyk_row_to_bgr(const unsigned char* in, unsigned char* out, JDIMENS
     }
 }
 
+/* The two blocks of the result: the bitmap header (with a grey palette for 1 byte a pixel) in
+   d->info, and room for the bottom-up rows, padded to 4 bytes, in d->bits. */
+static int make_bitmap(Decoder* d, uint64_t width, uint64_t height, int grey, int density_unit,
+                       unsigned int x_density, unsigned int y_density)
+{
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+        return SPI_BROKEN_DATA;
+    const uint64_t pixel_bytes = grey ? 1 : 3;
+    const uint64_t stride = (width * pixel_bytes + 3) & ~(uint64_t)3;
+    const uint64_t image_bytes = stride * height;
+    const uint64_t palette_entries = grey ? 256 : 0;
+    const uint64_t info_bytes = sizeof(SpiBitmapInfoHeader) + palette_entries * sizeof(SpiRgbQuad);
+    if (image_bytes > SIZE_MAX || image_bytes > UINT32_MAX)
+        return SPI_NO_MEMORY;
+
+    d->info = (unsigned char*)malloc((size_t)info_bytes);
+    d->bits = (unsigned char*)malloc((size_t)image_bytes);
+    if (!d->info || !d->bits)
+        return SPI_NO_MEMORY;
+
+    SpiBitmapInfoHeader h;
+    memset(&h, 0, sizeof h);
+    h.biSize = sizeof(SpiBitmapInfoHeader);
+    h.biWidth = (int32_t)width;
+    h.biHeight = (int32_t)height;
+    h.biPlanes = 1;
+    h.biBitCount = (uint16_t)(pixel_bytes * 8);
+    h.biCompression = 0;
+    h.biSizeImage = (uint32_t)image_bytes;
+    if (density_unit == 1) { /* dots per inch */
+        h.biXPelsPerMeter = (int32_t)(x_density * 10000 / 254);
+        h.biYPelsPerMeter = (int32_t)(y_density * 10000 / 254);
+    } else if (density_unit == 2) { /* dots per centimetre */
+        h.biXPelsPerMeter = (int32_t)x_density * 100;
+        h.biYPelsPerMeter = (int32_t)y_density * 100;
+    }
+    h.biClrUsed = (uint32_t)palette_entries;
+    memcpy(d->info, &h, sizeof h);
+    SpiRgbQuad* palette = (SpiRgbQuad*)(d->info + sizeof h);
+    for (uint64_t i = 0; i < palette_entries; ++i) {
+        palette[i].blue = palette[i].green = palette[i].red = (uint8_t)i;
+        palette[i].reserved = 0;
+    }
+    return SPI_OK;
+}
+
 typedef struct Request {
     const char* buf;
     long len;
@@ -380,46 +437,13 @@ static int run_decode(Decoder* const d, const Request* const rq)
     jpeg_calc_output_dimensions(ci);
 
     const uint64_t width = ci->output_width, height = ci->output_height;
-    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
-        return SPI_BROKEN_DATA;
+    const int result = make_bitmap(d, width, height, grey, ci->density_unit, ci->X_density, ci->Y_density);
+    if (result != SPI_OK)
+        return result;
+    if (cmyk && !(d->row = (unsigned char*)malloc((size_t)width * 4)))
+        return SPI_NO_MEMORY;
     const uint64_t pixel_bytes = grey ? 1 : 3;
     const uint64_t stride = (width * pixel_bytes + 3) & ~(uint64_t)3;
-    const uint64_t image_bytes = stride * height;
-    const uint64_t palette_entries = grey ? 256 : 0;
-    const uint64_t info_bytes = sizeof(SpiBitmapInfoHeader) + palette_entries * sizeof(SpiRgbQuad);
-    if (image_bytes > SIZE_MAX || image_bytes > UINT32_MAX)
-        return SPI_NO_MEMORY;
-
-    d->info = (unsigned char*)malloc((size_t)info_bytes);
-    d->bits = (unsigned char*)malloc((size_t)image_bytes);
-    if (cmyk)
-        d->row = (unsigned char*)malloc((size_t)width * 4);
-    if (!d->info || !d->bits || (cmyk && !d->row))
-        return SPI_NO_MEMORY;
-
-    SpiBitmapInfoHeader h;
-    memset(&h, 0, sizeof h);
-    h.biSize = sizeof(SpiBitmapInfoHeader);
-    h.biWidth = (int32_t)width;
-    h.biHeight = (int32_t)height;
-    h.biPlanes = 1;
-    h.biBitCount = (uint16_t)(pixel_bytes * 8);
-    h.biCompression = 0;
-    h.biSizeImage = (uint32_t)image_bytes;
-    if (ci->density_unit == 1) { /* dots per inch */
-        h.biXPelsPerMeter = (int32_t)(ci->X_density * 10000 / 254);
-        h.biYPelsPerMeter = (int32_t)(ci->Y_density * 10000 / 254);
-    } else if (ci->density_unit == 2) { /* dots per centimetre */
-        h.biXPelsPerMeter = (int32_t)ci->X_density * 100;
-        h.biYPelsPerMeter = (int32_t)ci->Y_density * 100;
-    }
-    h.biClrUsed = (uint32_t)palette_entries;
-    memcpy(d->info, &h, sizeof h);
-    SpiRgbQuad* palette = (SpiRgbQuad*)(d->info + sizeof h);
-    for (uint64_t i = 0; i < palette_entries; ++i) {
-        palette[i].blue = palette[i].green = palette[i].red = (uint8_t)i;
-        palette[i].reserved = 0;
-    }
 
     jpeg_start_decompress(ci);
     if ((uint64_t)ci->output_width != width || (uint64_t)ci->output_height != height)
@@ -474,6 +498,108 @@ static int run_info(Decoder* const d, const char* buf, long len, SpiPictureInfo*
     return SPI_OK;
 }
 
+/* ---- Progressive pictures at 1/8 from their DC scans (dcscan.c) ---- */
+
+enum { DC_SCANS_DECLINED = -100 }; /* apart from every SPI_ result */
+
+typedef struct DcScanContext {
+    Decoder* d;
+    const Request* rq;
+    uint64_t consumed;   /* bytes read so far */
+    uint64_t limit;      /* what may be read, as for libjpeg's reads */
+    off_t start;         /* where the picture starts in the file */
+} DcScanContext;
+
+/* The file's bytes in chunks, within the same limits and with the same stops between reads as
+   libjpeg's source above. */
+static long dc_scan_read(void* context, unsigned char* buf, size_t cap)
+{
+    DcScanContext* c = (DcScanContext*)context;
+    const Request* rq = c->rq;
+    if (c->d->file && rq->progress && rq->progress(0, 1, rq->lData) != 0)
+        return -1;
+    if (c->consumed >= c->limit)
+        return 0;
+    size_t want = cap;
+    if (c->limit - c->consumed < want)
+        want = (size_t)(c->limit - c->consumed);
+    size_t got;
+    if (c->d->file) {
+        got = fread(buf, 1, want, c->d->file);
+    } else {
+        const uint64_t left = (uint64_t)rq->len - c->consumed;
+        got = left < want ? (size_t)left : want;
+        memcpy(buf, rq->buf + c->consumed, got);
+    }
+    c->consumed += got;
+    return (long)got;
+}
+
+/* Taken only where the reduced decode would be at 1/8, and for pictures within the limit. */
+static int dc_scan_frame(void* context, const DcScanFrame* frame)
+{
+    DcScanContext* c = (DcScanContext*)context;
+    const uint64_t pixels = (uint64_t)frame->image_width * frame->image_height;
+    if (pixels > IFJPEG_MAX_PIXELS
+        || scale_for(frame->image_width, frame->image_height, c->rq->min_long_side) != 1)
+        return 0;
+    if (c->d->file)
+        c->limit = data_limit(c->consumed, pixels);
+    return 1;
+}
+
+static unsigned char* dc_scan_bitmap(void* context, const DcScanFrame* frame, size_t* stride)
+{
+    DcScanContext* c = (DcScanContext*)context;
+    const int grey = frame->components == 1;
+    if (make_bitmap(c->d, frame->width, frame->height, grey, frame->density_unit, frame->x_density,
+                    frame->y_density) != SPI_OK)
+        return NULL;
+    *stride = ((size_t)frame->width * (grey ? 1 : 3) + 3) & ~(size_t)3;
+    return c->d->bits;
+}
+
+static int dc_scan_progress(void* context, uint32_t done, uint32_t total)
+{
+    const Request* rq = ((DcScanContext*)context)->rq;
+    return rq->progress ? rq->progress((int)done, (int)total, rq->lData) : 0;
+}
+
+static int dc_scan_rewind(void* context)
+{
+    DcScanContext* c = (DcScanContext*)context;
+    if (c->d->file) {
+        clearerr(c->d->file);
+        if (fseeko(c->d->file, c->start, SEEK_SET) != 0)
+            return 0;
+        c->limit = IFJPEG_MAX_BEFORE_FRAME;
+    }
+    c->consumed = 0;
+    return 1;
+}
+
+/* SPI_OK or SPI_ABORTED; DC_SCANS_DECLINED with the file back at the picture's start when
+   libjpeg is to decode it. */
+static int decode_dc_scans(Decoder* d, const Request* rq)
+{
+    const off_t start = d->file ? ftello(d->file) : 0;
+    if (start < 0)
+        return DC_SCANS_DECLINED;
+    DcScanContext c = {d, rq, 0, d->file ? IFJPEG_MAX_BEFORE_FRAME : (uint64_t)rq->len, start};
+    const DcScanIo io = {&c, dc_scan_read, dc_scan_frame, dc_scan_bitmap, dc_scan_progress, dc_scan_rewind};
+    const int result = dcscan_decode(&io, IFJPEG_MAX_PIXELS, IFJPEG_MAX_SCANS);
+    if (result == DCSCAN_DONE)
+        return SPI_OK;
+    if (result == DCSCAN_STOPPED)
+        return SPI_ABORTED;
+    free(d->info);
+    free(d->bits);
+    d->info = d->bits = NULL;
+    if (!dc_scan_rewind(&c))
+        return SPI_READ_ERROR;
+    return DC_SCANS_DECLINED;
+}
+
 static int decode(const Request* rq, void** pHBInfo, void** pHBm)
 {
     if (!pHBInfo || !pHBm)
@@ -482,7 +608,11 @@ static int decode(const Request* rq, void** pHBInfo, void** pHBm)
     if (!d)
         return SPI_NO_MEMORY;
     int result = open_source(d, rq->buf, rq->len, rq->flag);
-    if (result == SPI_OK)
+    if (result == SPI_OK && IFJPEG_DC_SCANS && rq->min_long_side > 0)
+        result = decode_dc_scans(d, rq);
+    else if (result == SPI_OK)
+        result = DC_SCANS_DECLINED;
+    if (result == DC_SCANS_DECLINED)
         result = run_decode(d, rq);
     if (result == SPI_OK) {
         *pHBInfo = d->info;

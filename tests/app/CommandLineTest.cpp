@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,6 +23,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         root_ = platform::textFromPathBytes(QFile::encodeName(dir_.path()));
         QDir(dir_.path()).mkpath(QStringLiteral("pictures/sub"));
+        QDir(dir_.path()).mkpath(QStringLiteral("-dash"));
         touch(QStringLiteral("pictures/a.jpg"));
         touch(QStringLiteral("pictures/B.GIF"));
         touch(QStringLiteral("pictures/notes.txt"));
@@ -64,10 +67,11 @@ TEST_F(CommandLine, PathsAsTheyAreGiven)
         {"not a picture", {abs("pictures/notes.txt")}, StartRequest::NotAPicture, "pictures", "notes.txt"},
         {"a JPEG the folder does not list", {abs("pictures/c.jpeg")}, StartRequest::NotAPicture, "pictures",
          "c.jpeg"},
-        {"second argument ignored", {"pictures", "/does/not/exist"}, StartRequest::Folder, "pictures", {}},
+        {"a second path", {"pictures", "/does/not/exist"}, StartRequest::ExtraArgument, {}, {}},
         {"missing path", {abs("nothing-here")}, StartRequest::Unusable, {}, {}},
         {"file used as a folder", {abs("pictures/a.jpg/x")}, StartRequest::Unusable, {}, {}},
-        {"unknown option skipped", {"--geometry-like", "pictures"}, StartRequest::Folder, "pictures", {}},
+        {"unknown option", {"pictures", "--bogus"}, StartRequest::UnknownOption, {}, {}},
+        {"a name that starts with a dash, after --", {"--", "-dash"}, StartRequest::Folder, "-dash", {}},
         {"help wins", {"pictures", "--help"}, StartRequest::Help, {}, {}},
         {"version", {"-V"}, StartRequest::Version, {}, {}},
     };
@@ -111,20 +115,49 @@ TEST_F(CommandLine, AnUnreadableFolderIsNotUsed)
     ::chmod(abs("pictures/sub").constData(), 0755);
 }
 
-TEST_F(CommandLine, TextsFollowTheLocale)
+// From a terminal: a wrong usage is said on standard error with the usual status, and no window
+// opens.
+TEST_F(CommandLine, AWrongUsageIsSaidOnStandardErrorWithStatusTwo)
 {
-    EXPECT_TRUE(cmdline::helpText(true).startsWith(QStringLiteral("使い方: kestrov-album")));
-    EXPECT_TRUE(cmdline::helpText(false).startsWith(QStringLiteral("Usage: kestrov-album")));
-    EXPECT_TRUE(cmdline::versionText(false).contains(QStringLiteral("2.26")));
-    const QByteArray saved = qgetenv("LC_ALL");
-    qputenv("LC_ALL", "ja_JP.UTF-8");
-    EXPECT_TRUE(cmdline::japaneseLocale());
-    qputenv("LC_ALL", "C.UTF-8");
-    EXPECT_FALSE(cmdline::japaneseLocale());
-    if (saved.isNull())
-        qunsetenv("LC_ALL");
-    else
-        qputenv("LC_ALL", saved);
+    struct Case {
+        QStringList args;
+        QString japanese;
+        QString english;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--bogus")}, QStringLiteral("kestrov-album: 不明なオプションです: --bogus\n使い方は「kestrov-album --help」で表示できます。\n"),
+         QStringLiteral("kestrov-album: unknown option: --bogus\nTry 'kestrov-album --help' for more information.\n")},
+        {{root_ + QStringLiteral("/pictures"), QStringLiteral("second")},
+         QStringLiteral("kestrov-album: 指定できるフォルダまたは画像ファイルは一つだけです: second\n使い方は「kestrov-album --help」で表示できます。\n"),
+         QStringLiteral("kestrov-album: only one folder or picture can be given: second\nTry 'kestrov-album --help' for more information.\n")},
+    };
+    for (const Case& c : cases) {
+        for (const char* locale : {"ja_JP.UTF-8", "en_US.UTF-8"}) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("LANGUAGE"));
+            env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path());   // no language setting of the user
+            p.setProcessEnvironment(env);
+            // The toolkit's own options are no unknown ones.
+            p.start(QStringLiteral(KESTROV_ALBUM_BINARY), QStringList{QStringLiteral("-style"), QStringLiteral("fusion")} + c.args);
+            ASSERT_TRUE(p.waitForFinished(20000)) << c.args.join(u' ').toStdString();
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p.exitCode(), 2) << locale;
+            EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).remove(QRegularExpression(QStringLiteral("^QStandardPaths:[^\n]*\n"))),
+                      QByteArray(locale).startsWith("ja") ? c.japanese : c.english);
+            EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        }
+    }
+}
+
+// Without the English catalogue (the tests run under no locale or C) the texts are the Japanese
+// ones; the English ones come from the catalogue (TranslationTest).
+TEST_F(CommandLine, TextsAreJapaneseWithoutTheEnglishCatalogue)
+{
+    EXPECT_TRUE(cmdline::helpText().startsWith(QStringLiteral("使い方: kestrov-album")));
+    EXPECT_EQ(cmdline::versionText(), QStringLiteral("Kestrovフォトアルバム Ver.2.26\n"));
 }
 
 } // namespace

@@ -75,10 +75,10 @@ TEST(Layout, SideColumnLeftEdges)
         const char* name;
         int left;
     } expected[] = {
-        {"Command39", 571}, {"Command5", 636},  {"Drive1", 571},    {"Command10", 636},
-        {"Dir1", 571},      {"Command41", 571}, {"Command43", 609}, {"Command42", 667},
-        {"Frame1", 571},    {"Command2", 571},  {"Command1", 621},  {"Command40", 671},
-        {"List1", 571},     {"Label3", 571},    {"Command7", 571},  {"Command44", 676},
+        {"openFolderButton", 571}, {"openFileButton", 636},  {"driveList", 571},    {"albumIndexButton", 636},
+        {"folderList", 571},      {"previousSiblingButton", 571}, {"menuFolderButton", 609}, {"nextSiblingButton", 667},
+        {"folderManagerFrame", 571},    {"previousPageButton", 571},  {"nextPageButton", 621},  {"stopDrawingButton", 671},
+        {"pageList", 571},     {"wizardCountLabel", 571},    {"webButton", 571},  {"supportButton", 676},
     };
     for (const auto& e : expected)
         EXPECT_EQ(layout::sideLeft(QString::fromLatin1(e.name), L), e.left) << e.name;

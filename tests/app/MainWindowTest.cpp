@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/Texts.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/fake/FakeDecoderPlugin.h"
@@ -11,11 +11,14 @@
 #include "state/FolderPicker.h"
 #include "tests/support/TestSupport.h"
 
+#include "resources/FittingLabel.h"
 #include "resources/FrameBox.h"
 #include "resources/PictureBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -33,7 +36,7 @@ using platform::DisplayMode;
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,11 +54,11 @@ protected:
         app.reset();
         QDir::setCurrent(previousFolder);
     }
-    Form1& start()
+    MainWindow& start()
     {
         app = std::make_unique<Application>(services);
-        app->StartUp();
-        Form1& f = app->form1();
+        app->startUp();
+        MainWindow& f = app->mainWindow();
         f.endProgram = [this] { ++programEnds; };
         testsupport::waitUntil([&] { return f.isVisible(); });
         QCoreApplication::processEvents();
@@ -71,32 +74,32 @@ protected:
     int programEnds = 0;
 };
 
-TEST_F(MainWindow, StartsLaidOutAtItsDesignedSize)
+TEST_F(MainWindowTest, StartsLaidOutAtItsDesignedSize)
 {
-    Form1& f = start();
+    MainWindow& f = start();
     const SharedState& s = app->state();
     EXPECT_EQ(f.windowTitle(), texts::mainCaption());
     EXPECT_EQ(f.width(), 728);
     EXPECT_EQ(f.height(), 503);
-    EXPECT_EQ(s.ThumbCellSize, 100);
-    EXPECT_EQ(s.CurrentPage, 1);
-    EXPECT_FALSE(s.FileManagerModeActive);
-    EXPECT_FALSE(s.RenameModeActive);
-    EXPECT_EQ(s.CurrentFolder, QDir::currentPath());
-    EXPECT_EQ(f.Picture4->height(), 500);
-    EXPECT_FALSE(f.VScroll1->isVisible());
-    EXPECT_TRUE(f.Op[0]->isChecked());
-    EXPECT_FALSE(f.Frame2->isVisible());
-    EXPECT_FALSE(f.Frame4->isVisible());
-    EXPECT_TRUE(f.Frame1->isVisible());
-    EXPECT_TRUE(f.Frame3->isVisible());
-    EXPECT_EQ(f.List2->count(), 0);
-    EXPECT_FALSE(f.Timer1->isActive());
-    EXPECT_FALSE(f.Timer2->isActive());
-    EXPECT_EQ(f.Label3->text(), QStringLiteral("↑選択済画像数 0/20"));
-    EXPECT_EQ(f.Pic[7]->geometry(), QRect(240, 140, 100, 100));
-    EXPECT_EQ(f.Label1[7]->geometry(), QRect(240, 242, 100, 12));
-    EXPECT_EQ(f.Command42->geometry(), QRect(667, 95, 33, 16));
+    EXPECT_EQ(s.thumbCellSize, 100);
+    EXPECT_EQ(s.currentPage, 1);
+    EXPECT_FALSE(s.fileManagerModeActive);
+    EXPECT_FALSE(s.renameModeActive);
+    EXPECT_EQ(s.currentFolder, QDir::currentPath());
+    EXPECT_EQ(f.pageArea->height(), 500);
+    EXPECT_FALSE(f.pageScrollBar->isVisible());
+    EXPECT_TRUE(f.fileTypeOptions[0]->isChecked());
+    EXPECT_FALSE(f.fileManagerFrame->isVisible());
+    EXPECT_FALSE(f.renameFrame->isVisible());
+    EXPECT_TRUE(f.folderManagerFrame->isVisible());
+    EXPECT_TRUE(f.fileTypeFrame->isVisible());
+    EXPECT_EQ(f.wizardEntryList->count(), 0);
+    EXPECT_FALSE(f.menuBlinkTimer->isActive());
+    EXPECT_FALSE(f.captionBlinkTimer->isActive());
+    EXPECT_EQ(f.wizardCountLabel->text(), QStringLiteral("↑選択済画像数 0/20"));
+    EXPECT_EQ(f.thumbnailCells[7]->geometry(), QRect(240, 140, 100, 100));
+    EXPECT_EQ(f.thumbnailCaptions[7]->geometry(), QRect(240, 242, 100, 12));
+    EXPECT_EQ(f.nextSiblingButton->geometry(), QRect(667, 95, 33, 16));
     // Centred on the 1280 x 1024 screen: a third of the free height above.
     EXPECT_EQ(f.pos(), QPoint((1280 - 728) / 2, (1024 - 503) / 3));
 
@@ -107,7 +110,7 @@ TEST_F(MainWindow, StartsLaidOutAtItsDesignedSize)
     for (const layout::SideControl& c : layout::sideColumn()) {
         QWidget* w = f.sideControl(QString::fromLatin1(c.name));
         ASSERT_NE(w, nullptr) << c.name;
-        EXPECT_TRUE(f.Picture4->rect().contains(w->geometry())) << c.name;
+        EXPECT_TRUE(f.pageArea->rect().contains(w->geometry())) << c.name;
         for (const QRect& other : rects)
             EXPECT_LE(other.intersected(w->geometry()).height(), 2) << c.name;
         rects.push_back(w->geometry());
@@ -115,62 +118,62 @@ TEST_F(MainWindow, StartsLaidOutAtItsDesignedSize)
     testsupport::saveScreenshot(&f, QStringLiteral("main-window"));
 }
 
-TEST_F(MainWindow, FirstResizeIsIgnoredAndLaterOnesLayOut)
+TEST_F(MainWindowTest, FirstResizeIsIgnoredAndLaterOnesLayOut)
 {
-    Form1& f = start();
+    MainWindow& f = start();
     SharedState& s = app->state();
-    EXPECT_EQ(s.ResizeCount, 1.0f);
-    EXPECT_EQ(s.ThumbCellSize, 100);
+    EXPECT_EQ(s.resizeCount, 1.0f);
+    EXPECT_EQ(s.thumbCellSize, 100);
 
     f.resize(1000, 700);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return s.ThumbCellSize == 154; }));
-    EXPECT_EQ(f.Pic[1]->geometry(), QRect(20 + 164, 20, 154, 154));
-    EXPECT_TRUE(f.VScroll1->isVisible());
-    EXPECT_EQ(f.VScroll1->maximum(), 16);
-    EXPECT_EQ(f.List1->x(), 1000 - 17 - 140);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.thumbCellSize == 154; }));
+    EXPECT_EQ(f.thumbnailCells[1]->geometry(), QRect(20 + 164, 20, 154, 154));
+    EXPECT_TRUE(f.pageScrollBar->isVisible());
+    EXPECT_EQ(f.pageScrollBar->maximum(), 16);
+    EXPECT_EQ(f.pageList->x(), 1000 - 17 - 140);
 
     // A minimisation counts but does not lay out; the restore does.
-    const float before = s.ResizeCount;
-    s.ThumbCellSize = -1;
+    const float before = s.resizeCount;
+    s.thumbCellSize = -1;
     f.setWindowState(Qt::WindowMinimized);
     QCoreApplication::processEvents();
-    EXPECT_EQ(s.ResizeCount, before + 1);
-    EXPECT_EQ(s.ThumbCellSize, -1);
+    EXPECT_EQ(s.resizeCount, before + 1);
+    EXPECT_EQ(s.thumbCellSize, -1);
     f.setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
-    EXPECT_EQ(s.ThumbCellSize, 154);
+    EXPECT_EQ(s.thumbCellSize, 154);
 }
 
-TEST_F(MainWindow, MaximisedWindowIsNotRecentredButFollowsItsSize)
+TEST_F(MainWindowTest, MaximisedWindowIsNotRecentredButFollowsItsSize)
 {
-    Form1& f = start();
+    MainWindow& f = start();
     f.move(5, 7);
     f.setWindowState(Qt::WindowMaximized);
-    f.Form_Load();
+    f.load();
     EXPECT_EQ(f.pos(), QPoint(5, 7));
-    EXPECT_EQ(app->state().ThumbCellSize, layout::compute(f.width(), f.height()).S);
-    EXPECT_EQ(f.List1->x(), f.width() - 17 - 140);
+    EXPECT_EQ(app->state().thumbCellSize, layout::compute(f.width(), f.height()).S);
+    EXPECT_EQ(f.pageList->x(), f.width() - 17 - 140);
 }
 
-TEST_F(MainWindow, WindowWiderThanTheScreenIsClampedAndEndsAtLeftZero)
+TEST_F(MainWindowTest, WindowWiderThanTheScreenIsClampedAndEndsAtLeftZero)
 {
     display.currentMode = {24, 640, 900, 60};
-    Form1& f = start();
+    MainWindow& f = start();
     // The window's outer width, frame included, is what must fit.
     ASSERT_TRUE(testsupport::waitUntil([&] { return f.frameGeometry().width() == 640; }));
     EXPECT_EQ(f.frameGeometry().x(), 0);
-    EXPECT_EQ(app->state().ThumbCellSize, layout::compute(f.width(), f.height()).S);
-    EXPECT_EQ(app->state().ResizeCount, 2.0f);
+    EXPECT_EQ(app->state().thumbCellSize, layout::compute(f.width(), f.height()).S);
+    EXPECT_EQ(app->state().resizeCount, 2.0f);
 }
 
-TEST_F(MainWindow, CancelInTheExitQuestionKeepsEverything)
+TEST_F(MainWindowTest, CancelInTheExitQuestionKeepsEverything)
 {
-    Form1& f = start();
-    app->state().CurrentPage = 3;
+    MainWindow& f = start();
+    app->state().currentPage = 3;
     dialogs.expectMessage(Answer::Cancel, texts::exitQuestion());
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(app->state().CurrentPage, 3);
+    EXPECT_EQ(app->state().currentPage, 3);
     EXPECT_EQ(programEnds, 0);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const platform::MessageRequest& q = dialogs.messages()[0].request;
@@ -191,7 +194,7 @@ struct DisplayCase {
     std::vector<DisplayMode> expectedChangesAtStart;
 };
 
-class DisplayModeAtStartAndExit : public MainWindow,
+class DisplayModeAtStartAndExit : public MainWindowTest,
                                   public ::testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(DisplayModeAtStartAndExit, SwitchesTo24BitsAndRestoresOnlyWhatItChanged)
@@ -200,9 +203,9 @@ TEST_P(DisplayModeAtStartAndExit, SwitchesTo24BitsAndRestoresOnlyWhatItChanged)
     display.currentMode = c.current;
     display.modes = c.modes;
     display.changesSucceed = c.changesSucceed;
-    Form1& f = start();
-    EXPECT_EQ(app->state().DisplayModeChanged, c.expectChanged);
-    EXPECT_EQ(app->state().SavedDisplayMode, c.current);
+    MainWindow& f = start();
+    EXPECT_EQ(app->state().displayModeChanged, c.expectChanged);
+    EXPECT_EQ(app->state().savedDisplayMode, c.current);
     if (c.expectedModeQueries >= 0)
         EXPECT_EQ(display.modeQueries, c.expectedModeQueries);
     EXPECT_EQ(display.changes, c.expectedChangesAtStart);
@@ -233,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // OK in the exit question while the first page is still being drawn (inside start-up, before
 // any event loop runs) ends the program; it used to leave a process without windows.
-TEST_F(MainWindow, OkDuringTheFirstPageEndsTheProgram)
+TEST_F(MainWindowTest, OkDuringTheFirstPageEndsTheProgram)
 {
     for (int i = 0; i < 6; ++i) {
         QImage img(16, 16, QImage::Format_RGB32);
@@ -262,7 +265,7 @@ TEST_F(MainWindow, OkDuringTheFirstPageEndsTheProgram)
             return;
         closer.stop();
         dialogs.expectMessage(Answer::Ok, texts::exitQuestion());
-        app->form1().close();
+        app->mainWindow().close();
         release.release();
     });
     closer.start();
@@ -271,16 +274,16 @@ TEST_F(MainWindow, OkDuringTheFirstPageEndsTheProgram)
     const int code = app->exec();
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(app->ended());
-    EXPECT_FALSE(app->form1().isVisible());
-    EXPECT_FALSE(app->form1().rendering());
-    app->form1().pipeline().waitForDone();
+    EXPECT_FALSE(app->mainWindow().isVisible());
+    EXPECT_FALSE(app->mainWindow().rendering());
+    app->mainWindow().pipeline().waitForDone();
 }
 
 // Every picture button shows when it is disabled, whether its face is drawn or a stored picture
 // (the album-index button shows one).
-TEST_F(MainWindow, DisabledPictureButtonsLookDisabled)
+TEST_F(MainWindowTest, DisabledPictureButtonsLookDisabled)
 {
-    Form1& f = start();
+    MainWindow& f = start();
     for (PictureButton* b : f.findChildren<PictureButton*>()) {
         if (b->size().isEmpty())
             continue;
@@ -297,14 +300,14 @@ TEST_F(MainWindow, DisabledPictureButtonsLookDisabled)
                     ++coloured;
         EXPECT_EQ(coloured, 0) << b->objectName().toStdString();
     }
-    f.Command43->setEnabled(false);
-    testsupport::saveScreenshot(f.Command43, QStringLiteral("disabled-menu-button"));
+    f.menuFolderButton->setEnabled(false);
+    testsupport::saveScreenshot(f.menuFolderButton, QStringLiteral("disabled-menu-button"));
 }
 
 // Each face drawn at its button's size stays inside the button's inner area.
-TEST_F(MainWindow, ButtonFacesFitTheirButtons)
+TEST_F(MainWindowTest, ButtonFacesFitTheirButtons)
 {
-    Form1& f = start();
+    MainWindow& f = start();
     for (PictureButton* b : f.findChildren<PictureButton*>()) {
         if (b->size().isEmpty() || (b->face().glyph == faces::Glyph::None && b->face().text.isEmpty()))
             continue;
@@ -323,26 +326,46 @@ TEST_F(MainWindow, ButtonFacesFitTheirButtons)
                     ++outside;
         EXPECT_EQ(outside, 0) << b->objectName().toStdString();
     }
-    testsupport::saveScreenshot(f.Command41->parentWidget(), QStringLiteral("side-column"));
+    testsupport::saveScreenshot(f.previousSiblingButton->parentWidget(), QStringLiteral("side-column"));
+}
+
+// The count of a large folder is shown whole in the 129 pixels of the side column, in a smaller
+// font where the usual one would cut off the page count.
+TEST_F(MainWindowTest, ThePageLabelShowsTheWholePageCount)
+{
+    for (int i = 0; i < 9000; ++i) {
+        QFile file(folder.filePath(QStringLiteral("p%1.gif").arg(i, 4, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    MainWindow& f = start();
+    testsupport::waitUntil([&] { return f.pageInfoLabel->text() == QStringLiteral("9000枚　　Page　1 / 450"); });
+    ASSERT_EQ(f.pageInfoLabel->text(), QStringLiteral("9000枚　　Page　1 / 450"));
+    auto* label = dynamic_cast<FittingLabel*>(f.pageInfoLabel);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(QFontMetricsF(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+    const QFont fitted = label->fittedFont();
+    EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_GE(fitted.pixelSize(), 8);
+    testsupport::saveScreenshot(f.pageInfoLabel, QStringLiteral("page-label-9000"));
 }
 
 // At its designed 129 x 48 the folder list shows two whole rows and cuts long names instead of
 // scrolling sideways.
-TEST_F(MainWindow, TheFolderListElidesLongNamesAndShowsTwoRows)
+TEST_F(MainWindowTest, TheFolderListElidesLongNamesAndShowsTwoRows)
 {
     QDir(folder.path()).mkdir(QStringLiteral("a folder name far too long for the narrow folder list"));
     QDir(folder.path()).mkdir(QStringLiteral("short"));
-    Form1& f = start();
-    ASSERT_EQ(f.Dir1->size(), QSize(129, 48));
+    MainWindow& f = start();
+    ASSERT_EQ(f.folderList->size(), QSize(129, 48));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(f.Dir1->horizontalScrollBar()->isVisible());
-    const int viewport = f.Dir1->viewport()->width();
-    for (int i = 0; i < f.Dir1->count(); ++i)
-        EXPECT_LE(f.Dir1->visualItemRect(f.Dir1->item(i)).right(), viewport) << i;
-    const int row = f.Dir1->visualItemRect(f.Dir1->item(0)).height();
+    EXPECT_FALSE(f.folderList->horizontalScrollBar()->isVisible());
+    const int viewport = f.folderList->viewport()->width();
+    for (int i = 0; i < f.folderList->count(); ++i)
+        EXPECT_LE(f.folderList->visualItemRect(f.folderList->item(i)).right(), viewport) << i;
+    const int row = f.folderList->visualItemRect(f.folderList->item(0)).height();
     ASSERT_GT(row, 0);
-    EXPECT_GE(f.Dir1->viewport()->height() / row, 2);
-    testsupport::saveScreenshot(f.Dir1, QStringLiteral("folder-list"));
+    EXPECT_GE(f.folderList->viewport()->height() / row, 2);
+    testsupport::saveScreenshot(f.folderList, QStringLiteral("folder-list"));
 }
 
 TEST(FolderPicker, OpensWithoutPreselectionAndKeepsTheResult)
@@ -354,14 +377,14 @@ TEST(FolderPicker, OpensWithoutPreselectionAndKeepsTheResult)
     shell.expectFolderPick(QString());
     EXPECT_EQ(BrowseForFolder(state, shell, nullptr, QStringLiteral("フォルダを選択してください。")),
               QStringLiteral("/tmp/album"));
-    EXPECT_EQ(state.BrowseInitialFolder, QStringLiteral("0"));
-    EXPECT_EQ(state.PickedFolder, QStringLiteral("/tmp/album"));
+    EXPECT_EQ(state.browseInitialFolder, QStringLiteral("0"));
+    EXPECT_EQ(state.pickedFolder, QStringLiteral("/tmp/album"));
     ASSERT_EQ(shell.folderPicks().size(), 1u);
     EXPECT_EQ(shell.folderPicks()[0].initialFolder, QStringLiteral("0"));
     EXPECT_EQ(shell.folderPicks()[0].flags, platform::BIF_RETURNONLYFSDIRS);
     // A cancel empties the last result.
     EXPECT_EQ(BrowseForFolder(state, shell, nullptr, QStringLiteral("t")), QString());
-    EXPECT_TRUE(state.PickedFolder.isEmpty());
+    EXPECT_TRUE(state.pickedFolder.isEmpty());
     shell.verifyAllUsed();
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/Navigation.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/CupsPrintSystem.h"
@@ -18,6 +18,7 @@
 #include "resources/PictureButton.h"
 #include "tests/support/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -46,45 +47,24 @@ void writeBmp(const QString& path)
     ASSERT_TRUE(img.save(path, "BMP")) << path.toStdString();
 }
 
-class Navigating : public ::testing::Test {
+class Navigating : public AlbumWindowTest {
 protected:
     void SetUp() override
     {
+        AlbumWindowTest::SetUp();
         ASSERT_TRUE(sandbox.isValid());
-        previousFolder = QDir::currentPath();
-        auto fail = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
-        dialogs.onFailure = fail;
-        shell.onFailure = fail;
-        fileDialogs.onFailure = fail;
-        services.dialogs = &dialogs;
-        services.display = &display;
-        services.drives = &drives;
-        services.shell = &shell;
-        services.fileDialogs = &fileDialogs;
-        services.printing = &printing;
-        drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed}};
     }
-    void TearDown() override
-    {
-        dialogs.verifyAllUsed();
-        shell.verifyAllUsed();
-        fileDialogs.verifyAllUsed();
-        app.reset();
-        QDir::setCurrent(previousFolder);
-    }
+    // The fake display's own screen.
+    platform::DisplayMode screenMode() const override { return platform::fake::FakeDisplaySettings().currentMode; }
     QString folder(const QString& relative)
     {
         const QString path = sandbox.path() + QLatin1Char('/') + relative;
         QDir().mkpath(path);
         return path;
     }
-    Form1& startIn(const QString& path)
+    MainWindow& startIn(const QString& path)
     {
-        QDir::setCurrent(path);
-        app = std::make_unique<Application>(services);
-        app->StartUp();
-        Form1& f = app->form1();
-        f.endProgram = [] {};
+        MainWindow& f = start(path);
         // Every decode counts: with one picture in a folder, one decode is one render.
         f.pipeline().setDecoder([this](const QString& p, bool, int side) {
             ++decodes;
@@ -92,19 +72,9 @@ protected:
         });
         return f;
     }
-    SharedState& state() { return app->state(); }
     Navigation& nav() { return app->navigation(); }
 
     QTemporaryDir sandbox;
-    QString previousFolder;
-    platform::fake::ScriptedDialogs dialogs;
-    platform::fake::ScriptedShell shell;
-    platform::fake::ScriptedFileDialogs fileDialogs;
-    platform::fake::FakeDisplaySettings display;
-    platform::fake::FakeDrives drives;
-    platform::fake::FakePrintSystem printing;
-    platform::Services services;
-    std::unique_ptr<Application> app;
     std::atomic<int> decodes{0};
 };
 
@@ -112,20 +82,20 @@ TEST_F(Navigating, FunctionKeysWorkWhicheverControlHasTheFocus)
 {
     const QString p = folder("p");
     folder("p/menu");
-    Form1& f = startIn(p);
+    MainWindow& f = startIn(p);
     f.activateWindow();
-    for (QWidget* focus : {static_cast<QWidget*>(f.Dir1), static_cast<QWidget*>(f.List1)}) {
+    for (QWidget* focus : {static_cast<QWidget*>(f.folderList), static_cast<QWidget*>(f.pageList)}) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_F1);
     }
     EXPECT_EQ(printing.documents.size(), 2u);
-    QTest::keyClick(f.Dir1, Qt::Key_F1, Qt::ControlModifier);
-    QTest::keyClick(f.Dir1, Qt::Key_F1, Qt::AltModifier);
-    QTest::keyClick(f.Dir1, Qt::Key_F5, Qt::ShiftModifier);
+    QTest::keyClick(f.folderList, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(f.folderList, Qt::Key_F1, Qt::AltModifier);
+    QTest::keyClick(f.folderList, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(printing.documents.size(), 2u);
-    EXPECT_EQ(state().CurrentFolder, p);
-    QTest::keyClick(f.List1, Qt::Key_F5);
-    EXPECT_EQ(state().CurrentFolder, p + "/menu");
+    EXPECT_EQ(state().currentFolder, p);
+    QTest::keyClick(f.pageList, Qt::Key_F5);
+    EXPECT_EQ(state().currentFolder, p + "/menu");
 }
 
 TEST_F(Navigating, F1PrintsTheSiblingPathsBelowABlankLine)
@@ -133,8 +103,8 @@ TEST_F(Navigating, F1PrintsTheSiblingPathsBelowABlankLine)
     const QString p = folder("p");
     for (const char* name : {"a", "B", "c"})
         folder(QStringLiteral("p/") + name);
-    Form1& f = startIn(p + "/B");
-    nav().Form_KeyDown(112, Qt::NoModifier);
+    MainWindow& f = startIn(p + "/B");
+    nav().keyDown(112, Qt::NoModifier);
     ASSERT_EQ(printing.documents.size(), 1u);
     const platform::fake::RecordedDocument& doc = printing.last();
     EXPECT_EQ(doc.printer, QStringLiteral("Fake Printer"));
@@ -158,15 +128,15 @@ TEST_F(Navigating, F1PrintsTheSiblingPathsBelowABlankLine)
     }
 
     // At the root there are no siblings: only the blank line.
-    f.setDir1Path(QStringLiteral("/"));
-    nav().Form_KeyDown(112, Qt::NoModifier);
+    f.setFolderPath(QStringLiteral("/"));
+    nav().keyDown(112, Qt::NoModifier);
     EXPECT_EQ(printing.last().texts(), QStringList{" "});
     EXPECT_EQ(printing.last().pageCount(), 1);
 
     // No printer: the printing failure's message and its PDF offer, declined here.
     printing.defaultPrinter.clear();
     dialogs.expectMessage(Answer::Cancel, platform::printtexts::failureMessage(platform::PrintFailure::NoPrinter, {}));
-    nav().Form_KeyDown(112, Qt::NoModifier);
+    nav().keyDown(112, Qt::NoModifier);
 }
 
 TEST_F(Navigating, F1ThroughARealPrintQueue)
@@ -182,7 +152,7 @@ TEST_F(Navigating, F1ThroughARealPrintQueue)
         folder(mark + "/" + name);
     startIn(level + "/Beach");
     testsupport::TestPrintQueue queue;
-    nav().Form_KeyDown(112, Qt::NoModifier);
+    nav().keyDown(112, Qt::NoModifier);
     const QString pdf = queue.takePdf(mark);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
     // The paths in order, and nothing else readable: the first line is blank.
@@ -201,7 +171,7 @@ TEST_F(Navigating, F1CarriesALongListOverToFurtherPages)
         folder(QStringLiteral("p/f%1").arg(i, 3, 10, QLatin1Char('0')));
     startIn(p + "/f000");
     printing.printable = QSizeF(190, 277);
-    nav().Form_KeyDown(112, Qt::NoModifier);
+    nav().keyDown(112, Qt::NoModifier);
     const platform::fake::RecordedDocument& doc = printing.last();
     const auto lines = doc.callsOf(platform::fake::PrintCall::Kind::Text);
     ASSERT_EQ(lines.size(), 101u);
@@ -220,33 +190,33 @@ TEST_F(Navigating, TheFolderPickerOpensAFolderOnAnotherDriveWithOneRender)
     const QString chosen = folder("stick/DCIM");
     writeBmp(chosen + "/one.bmp");
     drives.list.push_back({stick, QStringLiteral("stick"), platform::DriveKind::Removable});
-    Form1& f = startIn(home);
-    f.Op[3]->click();  // GIF only
+    MainWindow& f = startIn(home);
+    f.fileTypeOptions[3]->click();  // GIF only
 
     // A cancelled pick changes nothing.
     shell.expectFolderPick(QString());
     const int before = decodes;
-    f.Command39->click();
-    EXPECT_EQ(state().CurrentFolder, home);
-    EXPECT_EQ(state().PickedFolder, QString());
+    f.openFolderButton->click();
+    EXPECT_EQ(state().currentFolder, home);
+    EXPECT_EQ(state().pickedFolder, QString());
 
     shell.expectFolderPick(chosen);
-    f.Command39->click();
+    f.openFolderButton->click();
     ASSERT_EQ(shell.folderPicks().size(), 2u);
     const platform::fake::FolderPickRequest& r = shell.folderPicks()[1];
     EXPECT_EQ(r.title, QStringLiteral("フォルダ名から開きます。フォルダを選択してください。"));
     EXPECT_EQ(r.initialFolder, QStringLiteral("0"));
-    EXPECT_EQ(state().BrowseInitialFolder, QStringLiteral("0"));
+    EXPECT_EQ(state().browseInitialFolder, QStringLiteral("0"));
     EXPECT_EQ(r.flags, 1);
     EXPECT_EQ(decodes - before, 1);  // exactly one render
-    EXPECT_EQ(state().PickedFolder, chosen);
-    EXPECT_EQ(state().CurrentFolder, chosen);
-    EXPECT_EQ(f.Dir1Path(), chosen);
-    EXPECT_EQ(f.Drive1->currentData().toString(), stick);
-    EXPECT_TRUE(f.Op[0]->isChecked());
-    EXPECT_EQ(f.File1.names(), QStringList{"one.bmp"});
-    EXPECT_EQ(state().CurrentPage, 1);
-    EXPECT_FALSE(state().SuppressDirChange);
+    EXPECT_EQ(state().pickedFolder, chosen);
+    EXPECT_EQ(state().currentFolder, chosen);
+    EXPECT_EQ(f.folderPath(), chosen);
+    EXPECT_EQ(f.driveList->currentData().toString(), stick);
+    EXPECT_TRUE(f.fileTypeOptions[0]->isChecked());
+    EXPECT_EQ(f.fileList.names(), QStringList{"one.bmp"});
+    EXPECT_EQ(state().currentPage, 1);
+    EXPECT_FALSE(state().suppressFolderChange);
 }
 
 TEST_F(Navigating, TheSiblingButtonsStepThroughTheFoldersAtTheSameLevel)
@@ -254,17 +224,17 @@ TEST_F(Navigating, TheSiblingButtonsStepThroughTheFoldersAtTheSameLevel)
     folder("p/a");
     const QString b = folder("p/b");
     folder("p/c");
-    Form1& f = startIn(b);
-    f.Command41->click();
-    EXPECT_EQ(state().CurrentFolder, sandbox.path() + "/p/a");
-    EXPECT_FALSE(f.Command41->isEnabled());
-    EXPECT_TRUE(f.Command42->isEnabled());
-    f.Command42->click();
-    f.Command42->click();
-    EXPECT_EQ(state().CurrentFolder, sandbox.path() + "/p/c");
-    EXPECT_EQ(state().SiblingIndex, 2);
-    EXPECT_FALSE(f.Command42->isEnabled());
-    EXPECT_TRUE(f.Command41->isEnabled());
+    MainWindow& f = startIn(b);
+    f.previousSiblingButton->click();
+    EXPECT_EQ(state().currentFolder, sandbox.path() + "/p/a");
+    EXPECT_FALSE(f.previousSiblingButton->isEnabled());
+    EXPECT_TRUE(f.nextSiblingButton->isEnabled());
+    f.nextSiblingButton->click();
+    f.nextSiblingButton->click();
+    EXPECT_EQ(state().currentFolder, sandbox.path() + "/p/c");
+    EXPECT_EQ(state().siblingIndex, 2);
+    EXPECT_FALSE(f.nextSiblingButton->isEnabled());
+    EXPECT_TRUE(f.previousSiblingButton->isEnabled());
 }
 
 TEST_F(Navigating, OpeningTheFortyFifthFileShowsPageThreeWithItsCaptionMarked)
@@ -273,12 +243,12 @@ TEST_F(Navigating, OpeningTheFortyFifthFileShowsPageThreeWithItsCaptionMarked)
     for (int i = 0; i < 50; ++i)
         writeBmp(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
     const QString start = folder("elsewhere");
-    Form1& f = startIn(start);
-    f.Op[2]->click();  // BMP only: the command returns to ALL without a render of its own
+    MainWindow& f = startIn(start);
+    f.fileTypeOptions[2]->click();  // BMP only: the command returns to ALL without a render of its own
 
     fileDialogs.expectOpen({true, dir + "/P44.BMP", "P44.BMP"});  // the name in another case
     const int before = decodes;
-    f.Command5->click();
+    f.openFileButton->click();
     ASSERT_EQ(fileDialogs.openRequests().size(), 1u);
     const platform::OpenRequest& r = fileDialogs.openRequests()[0];
     EXPECT_EQ(r.title, QStringLiteral("ファイルを開く"));
@@ -288,17 +258,17 @@ TEST_F(Navigating, OpeningTheFortyFifthFileShowsPageThreeWithItsCaptionMarked)
     EXPECT_EQ(r.flags, 0x1804u);
 
     EXPECT_EQ(decodes - before, 10);  // one render of page 3 (p40 to p49)
-    EXPECT_EQ(state().CurrentFolder, dir);
-    EXPECT_EQ(f.Dir1Path(), dir);
-    EXPECT_TRUE(f.Op[0]->isChecked());
-    EXPECT_EQ(state().CurrentPage, 3);
-    EXPECT_EQ(state().CurrentFileName, QStringLiteral("P44.BMP"));
+    EXPECT_EQ(state().currentFolder, dir);
+    EXPECT_EQ(f.folderPath(), dir);
+    EXPECT_TRUE(f.fileTypeOptions[0]->isChecked());
+    EXPECT_EQ(state().currentPage, 3);
+    EXPECT_EQ(state().currentFileName, QStringLiteral("P44.BMP"));
     for (int slot = 0; slot < 10; ++slot)
-        EXPECT_EQ(f.Label1[slot]->palette().color(QPalette::Window),
+        EXPECT_EQ(f.thumbnailCaptions[slot]->palette().color(QPalette::Window),
                   slot == 4 ? QColor(255, 255, 0) : QColor(255, 255, 255))
             << slot;
-    EXPECT_EQ(f.Label1[4]->text(), QStringLiteral("p44.bmp"));
-    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(f.thumbnailCaptions[4]->text(), QStringLiteral("p44.bmp"));
+    EXPECT_FALSE(f.menuBlinkTimer->isActive());
     testsupport::saveScreenshot(&f, QStringLiteral("open-file-page3"));
 }
 
@@ -307,26 +277,26 @@ TEST_F(Navigating, CancellingRendersOnlyWhenTheFolderChangedInTheDialog)
     const QString dir = folder("album");
     writeBmp(dir + "/a.bmp");
     writeBmp(dir + "/b.bmp");
-    Form1& f = startIn(dir);
+    MainWindow& f = startIn(dir);
 
     fileDialogs.expectOpen({});
     int before = decodes;
-    f.Command5->click();
+    f.openFileButton->click();
     EXPECT_EQ(decodes, before);  // nothing changed: no render
-    EXPECT_EQ(f.List3->count(), 2);
+    EXPECT_EQ(f.folderSnapshotList->count(), 2);
 
     // A file deleted inside the dialog: the page is drawn again without it.
     fileDialogs.expectOpen({}, [&] { QFile::remove(dir + "/a.bmp"); });
     before = decodes;
-    f.Command5->click();
+    f.openFileButton->click();
     EXPECT_EQ(decodes - before, 1);
-    EXPECT_EQ(f.Label1[0]->text(), QStringLiteral("b.bmp"));
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("1枚　　Page　1 / 1"));
+    EXPECT_EQ(f.thumbnailCaptions[0]->text(), QStringLiteral("b.bmp"));
+    EXPECT_EQ(f.pageInfoLabel->text(), QStringLiteral("1枚　　Page　1 / 1"));
 
     // A rename that only changes the letter case is no change.
     fileDialogs.expectOpen({}, [&] { QFile::rename(dir + "/b.bmp", dir + "/B.bmp"); });
     before = decodes;
-    f.Command5->click();
+    f.openFileButton->click();
     EXPECT_EQ(decodes, before);
 }
 
@@ -334,18 +304,18 @@ TEST_F(Navigating, OpeningAPictureOfAnIndexFolderStartsTheBlinking)
 {
     const QString menu = folder("p/menu");
     writeBmp(menu + "/Trip.bmp");
-    Form1& f = startIn(sandbox.path());
+    MainWindow& f = startIn(sandbox.path());
     fileDialogs.expectOpen({true, menu + "/Trip.bmp", "Trip.bmp"});
-    f.Command5->click();
-    EXPECT_TRUE(f.Timer1->isActive());
-    EXPECT_TRUE(state().MenuBlinkPhase);
-    EXPECT_EQ(f.Label1[0]->palette().color(QPalette::Window), QColor(255, 255, 0));
+    f.openFileButton->click();
+    EXPECT_TRUE(f.menuBlinkTimer->isActive());
+    EXPECT_TRUE(state().menuBlinkPhase);
+    EXPECT_EQ(f.thumbnailCaptions[0]->palette().color(QPalette::Window), QColor(255, 255, 0));
     // A file the picture list does not hold (a hidden one) opens its folder on page 1, unmarked.
     writeBmp(menu + "/.hidden.bmp");
     fileDialogs.expectOpen({true, menu + "/.hidden.bmp", ".hidden.bmp"});
-    f.Command5->click();
-    EXPECT_EQ(state().CurrentPage, 1);
-    EXPECT_EQ(f.Label1[0]->palette().color(QPalette::Window), QColor(255, 255, 255));
+    f.openFileButton->click();
+    EXPECT_EQ(state().currentPage, 1);
+    EXPECT_EQ(f.thumbnailCaptions[0]->palette().color(QPalette::Window), QColor(255, 255, 255));
 }
 
 } // namespace
@@ -391,17 +361,17 @@ TEST_F(Navigating, TheCommandLineStartsInAFolderOrOnThePageOfAPicture)
         app = std::make_unique<Application>(services);
         if (start.kind == cmdline::StartRequest::Picture)
             app->setStartPicture(start.folder, start.fileName);
-        app->StartUp();
-        Form1& f = app->form1();
+        app->startUp();
+        MainWindow& f = app->mainWindow();
         f.endProgram = [] {};
-        EXPECT_EQ(state().CurrentFolder, c.folder) << c.name;
-        EXPECT_EQ(state().CurrentPage, c.page) << c.name;
+        EXPECT_EQ(state().currentFolder, c.folder) << c.name;
+        EXPECT_EQ(state().currentPage, c.page) << c.name;
         for (int slot = 0; slot < 20; ++slot)
-            if (f.Label1[slot]->isVisible())
-                EXPECT_EQ(f.Label1[slot]->palette().color(QPalette::Window) == QColor(255, 255, 0), slot == c.marked)
+            if (f.thumbnailCaptions[slot]->isVisible())
+                EXPECT_EQ(f.thumbnailCaptions[slot]->palette().color(QPalette::Window) == QColor(255, 255, 0), slot == c.marked)
                     << c.name << " slot " << slot;
         if (c.marked >= 0)
-            EXPECT_EQ(state().CurrentFileName, QStringLiteral("p44.bmp"));
+            EXPECT_EQ(state().currentFileName, QStringLiteral("p44.bmp"));
         app.reset();
         dialogs.verifyAllUsed();
     }
@@ -424,10 +394,10 @@ TEST_F(Navigating, AStartOnAPictureDecodesOnlyItsPage)
     app = std::make_unique<Application>(services);
     app->setThumbnailCaching(true);
     app->setStartPicture(dir, QStringLiteral("p44.bmp"));
-    app->StartUp();
-    app->form1().endProgram = [] {};
-    app->form1().pipeline().waitForDone();
-    EXPECT_EQ(state().CurrentPage, 3);
+    app->startUp();
+    app->mainWindow().endProgram = [] {};
+    app->mainWindow().pipeline().waitForDone();
+    EXPECT_EQ(state().currentPage, 3);
     // Page 3 holds p40 to p49; the last page has no next one to decode ahead.
     EXPECT_EQ(QDir(sandbox.path() + QStringLiteral("/cache/thumbnails/normal")).entryList(QDir::Files).size(), 10);
     app.reset();

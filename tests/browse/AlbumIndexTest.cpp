@@ -2,7 +2,7 @@
 // of single copies, names that are not UTF-8, and the jumps between the index and the albums.
 
 #include "app/Application.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/Navigation.h"
 #include "browse/AlbumIndex.h"
 #include "browse/CommandTexts.h"
@@ -16,6 +16,7 @@
 #include "resources/PictureButton.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -98,19 +99,12 @@ public:
     void end() override { ended = true; }
 };
 
-class AlbumIndex : public ::testing::Test {
+class AlbumIndex : public AlbumWindowTest {
 protected:
     void SetUp() override
     {
+        AlbumWindowTest::SetUp();
         ASSERT_TRUE(sandbox.isValid());
-        previousFolder = QDir::currentPath();
-        dialogs.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
-        shell.onFailure = dialogs.onFailure;
-        services.dialogs = &dialogs;
-        services.display = &display;
-        services.drives = &drives;
-        services.shell = &shell;
-        drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed}};
         platform::TrashSettings trash;
         trash.homeTrash = root() / "home-trash";
         trash.uid = ::getuid();
@@ -118,46 +112,28 @@ protected:
         engine = std::make_unique<platform::FileOperationEngine>(dialogs, faults, nullptr, trash);
         shell.attachEngine(engine.get());
     }
-    void TearDown() override
-    {
-        dialogs.verifyAllUsed();
-        shell.verifyAllUsed();
-        app.reset();
-        QDir::setCurrent(previousFolder);
-    }
+    // The fake display's own screen.
+    platform::DisplayMode screenMode() const override { return platform::fake::FakeDisplaySettings().currentMode; }
     FsPath root() const { return sandboxPath(sandbox); }
     QString text(const FsPath& p) const { return platform::textFromPathBytes(QByteArray::fromStdString(p.native())); }
 
-    Form1& startIn(const FsPath& folder)
+    MainWindow& startIn(const FsPath& folder)
     {
-        QDir::setCurrent(text(folder));
-        app = std::make_unique<Application>(services);
-        app->StartUp();
-        Form1& f = app->form1();
-        f.endProgram = [] {};
+        MainWindow& f = start(text(folder));
         app->navigation().buildProgress = &progress;
         return f;
     }
     // Builds the index of the current folder, answering the build question with OK.
-    void build(Form1& f)
+    void build(MainWindow& f)
     {
-        EXPECT_TRUE(f.Command10->isEnabled());
-        dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(f.Dir1Path()));
-        f.Command10->click();
+        EXPECT_TRUE(f.albumIndexButton->isEnabled());
+        dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(f.folderPath()));
+        f.albumIndexButton->click();
     }
-    SharedState& state() { return app->state(); }
-
     TempDir sandbox;
-    QString previousFolder;
-    platform::fake::ScriptedDialogs dialogs;
-    platform::fake::ScriptedShell shell;
-    platform::fake::FakeDisplaySettings display;
-    platform::fake::FakeDrives drives;
     SelectiveFaults faults;
     RecordingProgress progress;
     std::unique_ptr<platform::FileOperationEngine> engine;
-    platform::Services services;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(AlbumIndex, TakesEachAlbumsFirstPictureUnderTheAlbumsNameAndOpensTheIndex)
@@ -172,10 +148,10 @@ TEST_F(AlbumIndex, TakesEachAlbumsFirstPictureUnderTheAlbumsNameAndOpensTheIndex
                  {"Notes/readme.txt", "no pictures here"},
                  {"Empty/", ""},
                  {sjisAlbum + "/x.bmp", bmp}});
-    Form1& f = startIn(p);
+    MainWindow& f = startIn(p);
 
     dialogs.expectMessage(Answer::Ok);
-    f.Command10->click();
+    f.albumIndexButton->click();
     const platform::MessageRequest& q = dialogs.messages().at(0).request;
     EXPECT_EQ(q.text, text(p) + "\nの下層にあるフォルダから画像を1枚づつ抜き出しmenuフォルダの作成を行ないます。"
                                 "\nmenuフォルダを作成してよろしいですか？");
@@ -189,10 +165,10 @@ TEST_F(AlbumIndex, TakesEachAlbumsFirstPictureUnderTheAlbumsNameAndOpensTheIndex
               (std::map<std::string, std::string>{
                   {"Trip.jpg", trip}, {"Zoo.gif", gif}, {sjisAlbum + ".bmp", bmp}}));
     // The index is open and drawn, with the Japanese name shown.
-    EXPECT_EQ(state().CurrentFolder, text(p / "menu"));
-    EXPECT_EQ(f.File1.listCount(), 3);
-    EXPECT_EQ(f.Label1[0]->text(), QStringLiteral("Trip.jpg"));
-    EXPECT_EQ(f.Label1[2]->text(), QStringLiteral("写真.bmp"));
+    EXPECT_EQ(state().currentFolder, text(p / "menu"));
+    EXPECT_EQ(f.fileList.listCount(), 3);
+    EXPECT_EQ(f.thumbnailCaptions[0]->text(), QStringLiteral("Trip.jpg"));
+    EXPECT_EQ(f.thumbnailCaptions[2]->text(), QStringLiteral("写真.bmp"));
     // The copies ran silently, one progress window over the whole build.
     EXPECT_EQ(progress.total, 3);
     EXPECT_EQ(progress.labels.size(), 3);
@@ -208,27 +184,27 @@ TEST_F(AlbumIndex, BuildingAgainSendsTheOldIndexToTheTrashAndReplacesItWhole)
 {
     const FsPath p = root() / "albums";
     makeTree(p, {{"Trip/a.jpg", pictureBytes("JPG")}, {"Zoo/z.jpg", pictureBytes("JPG")}});
-    Form1& f = startIn(p);
+    MainWindow& f = startIn(p);
     build(f);
     ASSERT_TRUE(platformtest::exists(p / "menu" / "Zoo.jpg"));
     std::filesystem::remove_all(p / "Zoo");
     writeFile(p / "menu" / "my-own-note.txt", "kept in the trash");
 
     // Cancel at the replacement question changes nothing.
-    f.setDir1Path(text(p));
+    f.setFolderPath(text(p));
     const auto before = tree(p);
     dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(text(p)));
     dialogs.expectMessage(Answer::Cancel, QStringLiteral("既存のmenuフォルダを消去し、新しいmenuフォルダを作成します。"));
-    f.Command10->click();
+    f.albumIndexButton->click();
     EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("すでにmenuフォルダが存在します"));
     EXPECT_EQ(tree(p), before);
-    EXPECT_EQ(state().CurrentFolder, text(p));
+    EXPECT_EQ(state().currentFolder, text(p));
 
     // OK replaces it: the album that is gone has no entry any more, and the whole old index can
     // be restored from the trash.
     dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(text(p)));
     dialogs.expectMessage(Answer::Ok, browsetexts::replaceQuestion());
-    f.Command10->click();
+    f.albumIndexButton->click();
     EXPECT_EQ(tree(p / "menu"), (std::map<std::string, std::string>{{"Trip.jpg", pictureBytes("JPG")}}));
     const FsPath trashed = root() / "home-trash" / "files" / "menu";
     EXPECT_EQ(readFile(trashed / "Zoo.jpg"), pictureBytes("JPG"));
@@ -236,24 +212,38 @@ TEST_F(AlbumIndex, BuildingAgainSendsTheOldIndexToTheTrashAndReplacesItWhole)
     const auto info = platform::readTrashInfo(root() / "home-trash" / "info" / "menu.trashinfo");
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->path, p / "menu");
-    EXPECT_EQ(state().CurrentFolder, text(p / "menu"));
+    EXPECT_EQ(state().currentFolder, text(p / "menu"));
+}
+
+TEST_F(AlbumIndex, APlainFileNamedMenuIsCalledAFileBeforeItGoesToTheTrash)
+{
+    const FsPath p = root() / "albums";
+    makeTree(p, {{"Trip/a.jpg", pictureBytes("JPG")}, {"menu", "a note of the user's"}});
+    MainWindow& f = startIn(p);
+    dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(text(p)));
+    dialogs.expectMessage(Answer::Ok, QStringLiteral("フォルダではない「menu」という名前のファイルがあります。\n"
+                                                     "このファイルをごみ箱に移し、新しいmenuフォルダを作成します。"));
+    f.albumIndexButton->click();
+    EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("すでにmenuという名前のファイルが存在します"));
+    EXPECT_EQ(tree(p / "menu"), (std::map<std::string, std::string>{{"Trip.jpg", pictureBytes("JPG")}}));
+    EXPECT_EQ(readFile(root() / "home-trash" / "files" / "menu"), "a note of the user's");
 }
 
 TEST_F(AlbumIndex, WithoutPicturesTheIndexFolderIsRemovedAgain)
 {
     const FsPath p = root() / "albums";
     makeTree(p, {{"Notes/readme.txt", "x"}, {"Empty/", ""}});
-    Form1& f = startIn(p);
+    MainWindow& f = startIn(p);
     dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(text(p)));
     dialogs.expectMessage(Answer::Ok);
-    f.Command10->click();
+    f.albumIndexButton->click();
     ASSERT_EQ(dialogs.messages().size(), 2u);
     const platform::MessageRequest& m = dialogs.messages()[1].request;
     EXPECT_EQ(m.text, QStringLiteral("画像ファイルの検出が出来ませんでしたので、menuフォルダの作成を中止します。"));
     EXPECT_EQ(m.title, QStringLiteral("画像ファイル未検出！"));
     EXPECT_EQ(m.icon, platform::Icon::Exclamation);
     EXPECT_FALSE(platformtest::exists(p / "menu"));
-    EXPECT_EQ(state().CurrentFolder, text(p));
+    EXPECT_EQ(state().currentFolder, text(p));
 }
 
 TEST_F(AlbumIndex, AFailedCopyIsReportedByAlbumAndLeavesNoFileWhileTheOthersAreCopied)
@@ -266,10 +256,10 @@ TEST_F(AlbumIndex, AFailedCopyIsReportedByAlbumAndLeavesNoFileWhileTheOthersAreC
                  {"Delta/d.gif", gifBytes()}});
     faults.fullOnWrite["Beta.jpg"] = ENOSPC;
     faults.unreadable["Gamma/g.bmp"] = EACCES;
-    Form1& f = startIn(p);
+    MainWindow& f = startIn(p);
     dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(text(p)));
     dialogs.expectMessage(Answer::Ok);  // one report at the end, no box per copy
-    f.Command10->click();
+    f.albumIndexButton->click();
 
     ASSERT_EQ(dialogs.messages().size(), 2u);
     const platform::MessageRequest& m = dialogs.messages()[1].request;
@@ -282,7 +272,7 @@ TEST_F(AlbumIndex, AFailedCopyIsReportedByAlbumAndLeavesNoFileWhileTheOthersAreC
     EXPECT_EQ(tree(p / "menu"), (std::map<std::string, std::string>{{"Alpha.jpg", pictureBytes("JPG")},
                                                                    {"Delta.gif", gifBytes()}}));
     EXPECT_EQ(readFile(p / "Beta" / "b.jpg"), big);
-    EXPECT_EQ(state().CurrentFolder, text(p / "menu"));
+    EXPECT_EQ(state().currentFolder, text(p / "menu"));
 }
 
 TEST_F(AlbumIndex, WhenEveryCopyFailsTheEmptyIndexFolderGoes)
@@ -290,14 +280,14 @@ TEST_F(AlbumIndex, WhenEveryCopyFailsTheEmptyIndexFolderGoes)
     const FsPath p = root() / "albums";
     makeTree(p, {{"Alpha/a.jpg", pictureBytes("JPG")}});
     faults.unreadable["Alpha/a.jpg"] = EIO;
-    Form1& f = startIn(p);
+    MainWindow& f = startIn(p);
     dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(text(p)));
     dialogs.expectMessage(Answer::Ok, QStringLiteral("次のフォルダの画像をmenuフォルダにコピーできませんでした。\n\n")
                                           + "「Alpha」のa.jpg：" + platform::shelltexts::reasonOf(EIO)
                                           + "\n\nコピーできた画像がないため、menuフォルダの作成を中止します。");
-    f.Command10->click();
+    f.albumIndexButton->click();
     EXPECT_FALSE(platformtest::exists(p / "menu"));
-    EXPECT_EQ(state().CurrentFolder, text(p));
+    EXPECT_EQ(state().currentFolder, text(p));
 }
 
 TEST_F(AlbumIndex, AFullVolumeStopsOnlyThePictureThatDoesNotFit)
@@ -308,10 +298,10 @@ TEST_F(AlbumIndex, AFullVolumeStopsOnlyThePictureThatDoesNotFit)
     const FsPath p = volume.path() / "albums";
     const std::string big(600 * 1024, 'b');
     makeTree(p, {{"Alpha/a.jpg", pictureBytes("JPG")}, {"Beta/b.jpg", big}, {"Gamma/g.jpg", pictureBytes("JPG")}});
-    Form1& f = startIn(p);
+    MainWindow& f = startIn(p);
     dialogs.expectMessage(Answer::Ok, browsetexts::buildQuestion(text(p)));
     dialogs.expectMessage(Answer::Ok);
-    f.Command10->click();
+    f.albumIndexButton->click();
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_NE(dialogs.messages()[1].request.text.indexOf(QStringLiteral("「Beta」のb.jpg：")), -1);
     EXPECT_EQ(tree(p / "menu"), (std::map<std::string, std::string>{{"Alpha.jpg", pictureBytes("JPG")},
@@ -325,35 +315,35 @@ TEST_F(AlbumIndex, JumpsBetweenTheIndexAndItsAlbums)
 {
     const FsPath p = root() / "albums";
     makeTree(p, {{"Trip/a.jpg", pictureBytes("JPG")}, {"Zoo/z.jpg", pictureBytes("JPG")}});
-    Form1& f = startIn(p);
+    MainWindow& f = startIn(p);
     build(f);
-    ASSERT_EQ(f.File1.names(), QStringList({"Trip.jpg", "Zoo.jpg"}));
+    ASSERT_EQ(f.fileList.names(), QStringList({"Trip.jpg", "Zoo.jpg"}));
 
     // A press in the index makes the button blink between its two GO! faces.
-    f.Pic_MouseDown(0, Qt::LeftButton);
-    ASSERT_TRUE(f.Timer1->isActive());
-    f.Timer1_Timer();
-    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[0]);
-    f.Timer1_Timer();
-    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[1]);
-    f.Command43->click();
-    EXPECT_EQ(state().CurrentFolder, text(p / "Trip"));
-    EXPECT_FALSE(f.Timer1->isActive());
-    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[2]);
+    f.cellMouseDown(0, Qt::LeftButton);
+    ASSERT_TRUE(f.menuBlinkTimer->isActive());
+    f.blinkMenuButton();
+    EXPECT_EQ(f.menuFolderButton->faceImage(), f.menuButtonFaces[0]);
+    f.blinkMenuButton();
+    EXPECT_EQ(f.menuFolderButton->faceImage(), f.menuButtonFaces[1]);
+    f.menuFolderButton->click();
+    EXPECT_EQ(state().currentFolder, text(p / "Trip"));
+    EXPECT_FALSE(f.menuBlinkTimer->isActive());
+    EXPECT_EQ(f.menuFolderButton->faceImage(), f.menuButtonFaces[2]);
 
     // From the album back to the index beside it.
-    ASSERT_TRUE(f.Command43->isEnabled());
-    f.Command43->click();
-    EXPECT_EQ(state().CurrentFolder, text(p / "menu"));
+    ASSERT_TRUE(f.menuFolderButton->isEnabled());
+    f.menuFolderButton->click();
+    EXPECT_EQ(state().currentFolder, text(p / "menu"));
 
     // An album renamed since the index was built: the message, and the index stays open.
     std::filesystem::rename(p / "Zoo", p / "Zoo 2024");
-    f.Pic_MouseDown(1, Qt::LeftButton);
+    f.cellMouseDown(1, Qt::LeftButton);
     dialogs.expectMessage(Answer::Ok, QStringLiteral("フォルダが存在しません。menuフォルダを再作成する必要があります。"));
-    f.Command43->click();
+    f.menuFolderButton->click();
     EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("エラー "));
     EXPECT_EQ(dialogs.messages().back().request.icon, platform::Icon::Exclamation);
-    EXPECT_EQ(state().CurrentFolder, text(p / "menu"));
+    EXPECT_EQ(state().currentFolder, text(p / "menu"));
 }
 
 TEST_F(AlbumIndex, AFolderWhoseNameOnlyEndsInMenuIsNoIndex)
@@ -361,32 +351,32 @@ TEST_F(AlbumIndex, AFolderWhoseNameOnlyEndsInMenuIsNoIndex)
     const FsPath p = root() / "albums";
     makeTree(p, {{"oldmenu/Trip.jpg", pictureBytes("JPG")}, {"Trip/a.jpg", pictureBytes("JPG")},
                  {"menu/Trip.jpg", pictureBytes("JPG")}});
-    Form1& f = startIn(p / "oldmenu");
-    f.Pic_MouseDown(0, Qt::LeftButton);
-    EXPECT_EQ(state().CurrentFileName, QStringLiteral("Trip.jpg"));
-    EXPECT_FALSE(f.Timer1->isActive());
+    MainWindow& f = startIn(p / "oldmenu");
+    f.cellMouseDown(0, Qt::LeftButton);
+    EXPECT_EQ(state().currentFileName, QStringLiteral("Trip.jpg"));
+    EXPECT_FALSE(f.menuBlinkTimer->isActive());
     // The jump goes to the index beside it, not to the album Trip.
-    f.Command43->click();
-    EXPECT_EQ(state().CurrentFolder, text(p / "menu"));
+    f.menuFolderButton->click();
+    EXPECT_EQ(state().currentFolder, text(p / "menu"));
 }
 
 TEST_F(AlbumIndex, F5OpensTheIndexBelowOrSaysThereIsNone)
 {
     const FsPath p = root() / "albums";
     makeTree(p, {{"Trip/a.jpg", pictureBytes("JPG")}, {"menu/Trip.jpg", pictureBytes("JPG")}});
-    Form1& f = startIn(p / "Trip");
+    MainWindow& f = startIn(p / "Trip");
     dialogs.expectMessage(Answer::Ok, text(p / "Trip") + QStringLiteral("　の下層に「menu」フォルダは存在しません。"));
-    app->navigation().Form_KeyDown(116, Qt::NoModifier);
+    app->navigation().keyDown(116, Qt::NoModifier);
     EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("menuは存在しません"));
     EXPECT_EQ(dialogs.messages().back().request.icon, platform::Icon::Exclamation);
-    EXPECT_EQ(state().CurrentFolder, text(p / "Trip"));
-    EXPECT_EQ(f.Dir1Path(), text(p / "Trip"));
+    EXPECT_EQ(state().currentFolder, text(p / "Trip"));
+    EXPECT_EQ(f.folderPath(), text(p / "Trip"));
 
-    f.setDir1Path(text(p));
-    app->navigation().Form_KeyDown(116, Qt::ShiftModifier);  // not F5 alone
-    EXPECT_EQ(state().CurrentFolder, text(p));
-    app->navigation().Form_KeyDown(116, Qt::NoModifier);
-    EXPECT_EQ(state().CurrentFolder, text(p / "menu"));
+    f.setFolderPath(text(p));
+    app->navigation().keyDown(116, Qt::ShiftModifier);  // not F5 alone
+    EXPECT_EQ(state().currentFolder, text(p));
+    app->navigation().keyDown(116, Qt::NoModifier);
+    EXPECT_EQ(state().currentFolder, text(p / "menu"));
 }
 
 } // namespace

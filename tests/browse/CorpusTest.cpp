@@ -2,7 +2,7 @@
 // either drawn or shown as the placeholder, and none of them takes the page down.
 
 #include "app/Application.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
@@ -67,15 +67,15 @@ TEST(BmpSuite, AFolderOfGoodFilesIsDrawnWithoutPlaceholders)
     QDir::setCurrent(testsupport::corpusPath(QStringLiteral("bmpsuite/g")));
     {
         Application app(services);
-        app.StartUp();
-        Form1& f = app.form1();
-        EXPECT_EQ(f.Label2->text(), QStringLiteral("27枚　　Page　1 / 2"));
-        const QImage placeholder = thumbs::Pipeline::fitIntoCell({}, 100, f.Picture2[1]).image;
+        app.startUp();
+        MainWindow& f = app.mainWindow();
+        EXPECT_EQ(f.pageInfoLabel->text(), QStringLiteral("27枚　　Page　1 / 2"));
+        const QImage placeholder = thumbs::Pipeline::fitIntoCell({}, 100, f.storedPictures[1]).image;
         for (int i = 0; i < 20; ++i) {
-            const QImage& cell = f.Pic[std::size_t(i)]->image();
+            const QImage& cell = f.thumbnailCells[std::size_t(i)]->image();
             const QImage drawn = cell.copy(QRect(QPoint(0, 0), placeholder.size()));
             EXPECT_NE(drawn, placeholder.convertToFormat(drawn.format()))
-                << app.state().PageFileNames[std::size_t(i)].toStdString();
+                << app.state().pageFileNames[std::size_t(i)].toStdString();
         }
         testsupport::saveScreenshot(&f, QStringLiteral("bmpsuite-good"));
     }

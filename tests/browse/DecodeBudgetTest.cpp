@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "JpegWriter.h"
+#include "tests/support/StopWatchingDecoder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -168,6 +169,61 @@ TEST(Pipeline, AStopReachesDecodesThatWaitForMemory)
     // Nobody waits for either slot: both arrive as skipped.
     EXPECT_TRUE(batch->take(0).skipped);
     EXPECT_TRUE(batch->take(1).skipped);
+}
+
+// A decode aside gives its memory back only once its caller has fitted the picture: a second
+// decode that needs the whole budget starts after the first one's result is done with.
+TEST(Pipeline, ADecodeAsideKeepsItsMemoryUntilItsResultIsFitted)
+{
+    thumbs::Pipeline pipeline(2);
+    pipeline.setMemoryBudget(100);
+    pipeline.setMemoryEstimate([](const QString&, bool, int) { return qint64(100); });
+    std::atomic<int> decoding{0}, fitting{0}, overlaps{0};
+    pipeline.setDecoder([&](const QString&, bool, int) {
+        if (fitting.load() > 0)
+            ++overlaps;
+        ++decoding;
+        QThread::msleep(20);
+        --decoding;
+        return thumbs::Decoded{QImage(4, 4, QImage::Format_RGB32), QSize(4, 4), true};
+    });
+    std::atomic<int> done{0};
+    for (int i = 0; i < 2; ++i)
+        pipeline.decodeAside(QStringLiteral("p%1.bmp").arg(i), false, 10, nullptr, [&](thumbs::Decoded d) {
+            ++fitting;
+            if (decoding.load() > 0)
+                ++overlaps;
+            QThread::msleep(50);
+            EXPECT_TRUE(d.ok);
+            --fitting;
+            ++done;
+        });
+    pipeline.waitForDone();
+    EXPECT_EQ(done.load(), 2);
+    EXPECT_EQ(overlaps.load(), 0);
+}
+
+// A stop reaches a decode aside that reads, and those not started never decode; each caller
+// still hears back, with nothing decoded.
+TEST(Pipeline, ADecodeAsideEndsAtItsStop)
+{
+    thumbs::Pipeline pipeline(1);
+    testsupport::StopWatchingDecoder reader;
+    pipeline.setDecoder(reader.function());
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<int> arrived{0}, pictures{0};
+    for (int i = 0; i < 3; ++i)
+        pipeline.decodeAside(QStringLiteral("p%1.bmp").arg(i), false, 10, stop, [&](thumbs::Decoded d) {
+            ++arrived;
+            pictures += d.ok ? 1 : 0;
+        });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return reader.decodes.load() == 1; }));
+    stop->store(true);
+    pipeline.waitForDone();
+    EXPECT_EQ(reader.stopsSeen.load(), 1);
+    EXPECT_EQ(reader.decodes.load(), 1);
+    EXPECT_EQ(arrived.load(), 3);
+    EXPECT_EQ(pictures.load(), 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "browse/PageModel.h"
 #include "browse/ThumbnailPipeline.h"
 #include "platform/PathText.h"
@@ -9,6 +9,7 @@
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,60 +58,29 @@ void writeGif(const QString& path)
     f.write(reinterpret_cast<const char*>(gif), sizeof gif);
 }
 
-// The extent of what is drawn in a cell: the bounding box of its non-black pixels.
-QRect drawnRect(const PictureBox* cell)
-{
-    const QImage& img = cell->image();
-    QRect r;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) > 40)
-                r |= QRect(x, y, 1, 1);
-    return r;
-}
-
-class Browsing : public ::testing::Test {
+class Browsing : public AlbumWindowTest {
 protected:
     void SetUp() override
     {
+        AlbumWindowTest::SetUp();
         ASSERT_TRUE(root.isValid());
-        previousFolder = QDir::currentPath();
-        dialogs.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
-        services.dialogs = &dialogs;
-        services.display = &display;
-        services.drives = &drives;
-        drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed}};
     }
-    void TearDown() override
-    {
-        dialogs.verifyAllUsed();
-        app.reset();
-        QDir::setCurrent(previousFolder);
-    }
+    // The fake display's own screen.
+    platform::DisplayMode screenMode() const override { return platform::fake::FakeDisplaySettings().currentMode; }
     QString folder(const QString& relative)
     {
         const QString path = root.path() + QLatin1Char('/') + relative;
         QDir().mkpath(path);
         return path;
     }
-    Form1& startIn(const QString& path)
+    MainWindow& startIn(const QString& path) { return start(path); }
+    // These tests draw gradients of their own, not the fixture's plain pictures.
+    static void writePicture(const QString& path, QSize size, QColor color, const char* format)
     {
-        QDir::setCurrent(path);
-        app = std::make_unique<Application>(services);
-        app->StartUp();
-        Form1& f = app->form1();
-        f.endProgram = [] {};
-        return f;
+        ::writePicture(path, size, color, format);
     }
-    SharedState& state() { return app->state(); }
 
     QTemporaryDir root;
-    QString previousFolder;
-    platform::fake::ScriptedDialogs dialogs;
-    platform::fake::FakeDisplaySettings display;
-    platform::fake::FakeDrives drives;
-    platform::Services services;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(Browsing, DrawsAFolderPageByPage)
@@ -130,66 +100,66 @@ TEST_F(Browsing, DrawsAFolderPageByPage)
     QFile(dir + "/notes.txt").open(QIODevice::WriteOnly);
     QFile(dir + "/.hidden.jpg").open(QIODevice::WriteOnly);
 
-    Form1& f = startIn(dir);
+    MainWindow& f = startIn(dir);
     SharedState& s = state();
     // 23 pictures: two pages.
-    EXPECT_EQ(s.PageCount, 2);
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("23枚　　Page　1 / 2"));
-    EXPECT_EQ(f.List1->count(), 2);
-    EXPECT_EQ(s.CurrentFolder, dir);
-    EXPECT_EQ(f.Label6->text(), dir);
-    EXPECT_FALSE(f.Command2->isEnabled());
-    EXPECT_TRUE(f.Command1->isEnabled());
-    EXPECT_FALSE(f.Command40->isEnabled());
+    EXPECT_EQ(s.pageCount, 2);
+    EXPECT_EQ(f.pageInfoLabel->text(), QStringLiteral("23枚　　Page　1 / 2"));
+    EXPECT_EQ(f.pageList->count(), 2);
+    EXPECT_EQ(s.currentFolder, dir);
+    EXPECT_EQ(f.folderTitle->text(), dir);
+    EXPECT_FALSE(f.previousPageButton->isEnabled());
+    EXPECT_TRUE(f.nextPageButton->isEnabled());
+    EXPECT_FALSE(f.stopDrawingButton->isEnabled());
 
-    EXPECT_EQ(s.PageFileNames[0], QStringLiteral("a_wide.jpg"));
-    EXPECT_EQ(drawnRect(f.Pic[0]), QRect(0, 0, 96, 72));
-    EXPECT_EQ(drawnRect(f.Pic[1]), QRect(0, 0, 60, 96));
-    EXPECT_EQ(drawnRect(f.Pic[2]), QRect(0, 0, 96, 96));  // enlarged
+    EXPECT_EQ(s.pageFileNames[0], QStringLiteral("a_wide.jpg"));
+    EXPECT_EQ(drawnRect(f.thumbnailCells[0]), QRect(0, 0, 96, 72));
+    EXPECT_EQ(drawnRect(f.thumbnailCells[1]), QRect(0, 0, 60, 96));
+    EXPECT_EQ(drawnRect(f.thumbnailCells[2]), QRect(0, 0, 96, 96));  // enlarged
     // The unreadable file shows the placeholder, keeps its name and size.
-    EXPECT_EQ(s.PageFileNames[3], QStringLiteral("d_bad.jpg"));
-    EXPECT_GT(s.PageFileSizes[3], 0.0f);
-    EXPECT_FALSE(drawnRect(f.Pic[3]).isEmpty());
-    EXPECT_EQ(f.Label1[3]->text(), QStringLiteral("d_bad.jpg"));
+    EXPECT_EQ(s.pageFileNames[3], QStringLiteral("d_bad.jpg"));
+    EXPECT_GT(s.pageFileSizes[3], 0.0f);
+    EXPECT_FALSE(drawnRect(f.thumbnailCells[3]).isEmpty());
+    EXPECT_EQ(f.thumbnailCaptions[3]->text(), QStringLiteral("d_bad.jpg"));
     // A 0-byte picture is drawn (as the placeholder) but its slot is empty for the mouse.
-    EXPECT_EQ(s.PageFileNames[4], QStringLiteral("e_zero.jpg"));
-    EXPECT_EQ(s.PageFileSizes[4], 0.0f);
+    EXPECT_EQ(s.pageFileNames[4], QStringLiteral("e_zero.jpg"));
+    EXPECT_EQ(s.pageFileSizes[4], 0.0f);
     EXPECT_FALSE(f.slotIsValid(4));
     EXPECT_TRUE(f.slotIsValid(3));
-    f.Pic_MouseUp(4, Qt::RightButton, QPoint(10, 10));
-    EXPECT_FALSE(f.m1->isVisible());
+    f.cellMouseUp(4, Qt::RightButton, QPoint(10, 10));
+    EXPECT_FALSE(f.thumbnailMenu->isVisible());
     testsupport::saveScreenshot(&f, QStringLiteral("thumbnails"));
 
     // Page 2 holds three pictures; the other cells are black and empty.
-    f.Command1_Click();
-    EXPECT_EQ(s.CurrentPage, 2);
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("23枚　　Page　2 / 2"));
-    EXPECT_FALSE(f.Command1->isEnabled());
-    EXPECT_TRUE(f.Command2->isEnabled());
-    EXPECT_EQ(s.PageFileNames[2], QStringLiteral("p17.JPG"));
-    EXPECT_TRUE(s.PageFileNames[3].isEmpty());
-    EXPECT_TRUE(drawnRect(f.Pic[3]).isEmpty());
-    EXPECT_EQ(f.Label1[3]->text(), QStringLiteral(" "));
+    f.showNextPage();
+    EXPECT_EQ(s.currentPage, 2);
+    EXPECT_EQ(f.pageInfoLabel->text(), QStringLiteral("23枚　　Page　2 / 2"));
+    EXPECT_FALSE(f.nextPageButton->isEnabled());
+    EXPECT_TRUE(f.previousPageButton->isEnabled());
+    EXPECT_EQ(s.pageFileNames[2], QStringLiteral("p17.JPG"));
+    EXPECT_TRUE(s.pageFileNames[3].isEmpty());
+    EXPECT_TRUE(drawnRect(f.thumbnailCells[3]).isEmpty());
+    EXPECT_EQ(f.thumbnailCaptions[3]->text(), QStringLiteral(" "));
     // Right-click beyond the last picture opens nothing.
-    f.Pic_MouseUp(5, Qt::RightButton, QPoint(10, 10));
-    EXPECT_FALSE(f.m1->isVisible());
+    f.cellMouseUp(5, Qt::RightButton, QPoint(10, 10));
+    EXPECT_FALSE(f.thumbnailMenu->isVisible());
     // Next on the last page stays there.
-    f.Command1_Click();
-    EXPECT_EQ(s.CurrentPage, 2);
+    f.showNextPage();
+    EXPECT_EQ(s.currentPage, 2);
 
     // The filter goes to page 1; "JPG" also takes .JPG; a folder change goes back to "ALL".
-    f.Op[1]->click();
-    EXPECT_EQ(s.CurrentPage, 1);
-    EXPECT_EQ(f.File1.listCount(), 21);
-    f.Op[3]->click();
-    EXPECT_EQ(f.File1.listCount(), 1);
+    f.fileTypeOptions[1]->click();
+    EXPECT_EQ(s.currentPage, 1);
+    EXPECT_EQ(f.fileList.listCount(), 21);
+    f.fileTypeOptions[3]->click();
+    EXPECT_EQ(f.fileList.listCount(), 1);
     const QString sub = folder(QStringLiteral("album/sub"));
     writeGif(sub + "/x.gif");
     writePicture(sub + "/y.jpg", {10, 10}, Qt::white, "JPG");
-    f.setDir1Path(sub);
-    EXPECT_TRUE(f.Op[0]->isChecked());
-    EXPECT_EQ(f.File1.listCount(), 2);
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("2枚　　Page　1 / 1"));
+    f.setFolderPath(sub);
+    EXPECT_TRUE(f.fileTypeOptions[0]->isChecked());
+    EXPECT_EQ(f.fileList.listCount(), 2);
+    EXPECT_EQ(f.pageInfoLabel->text(), QStringLiteral("2枚　　Page　1 / 1"));
 }
 
 TEST_F(Browsing, EmptyFolderAndCdRomAvailability)
@@ -197,16 +167,16 @@ TEST_F(Browsing, EmptyFolderAndCdRomAvailability)
     const QString dir = folder(QStringLiteral("empty"));
     drives.kindByPrefix[root.path()] = platform::DriveKind::CdRom;
     folder(QStringLiteral("empty/child"));
-    Form1& f = startIn(dir);
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("0枚　　Page　1 / 1"));
-    for (PictureButton* b : {f.Command1, f.Command2, f.Command3, f.Command6, f.Command8, f.Command9,
-                             f.Command10, f.Command11, f.Command12, f.Command13, f.Command15})
+    MainWindow& f = startIn(dir);
+    EXPECT_EQ(f.pageInfoLabel->text(), QStringLiteral("0枚　　Page　1 / 1"));
+    for (PictureButton* b : {f.nextPageButton, f.previousPageButton, f.slideshowButton, f.printerSettingsButton, f.catalogueButton, f.wizardButton,
+                             f.albumIndexButton, f.renameModeButton, f.deleteFolderButton, f.moveFolderButton, f.renameFolderButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(f.Command14->isEnabled());
-    EXPECT_TRUE(f.Command16->isEnabled());
-    for (PictureBox* cell : f.Pic)
+    EXPECT_TRUE(f.copyFolderButton->isEnabled());
+    EXPECT_TRUE(f.fileManagerButton->isEnabled());
+    for (PictureBox* cell : f.thumbnailCells)
         EXPECT_TRUE(drawnRect(cell).isEmpty());
-    EXPECT_EQ(state().SubfolderCount, 1);
+    EXPECT_EQ(state().subfolderCount, 1);
 }
 
 TEST_F(Browsing, SiblingsAndTheAlbumIndexFolder)
@@ -215,17 +185,17 @@ TEST_F(Browsing, SiblingsAndTheAlbumIndexFolder)
     const QString foo = folder(QStringLiteral("p/foo"));
     folder(QStringLiteral("p/Menu"));
     folder(QStringLiteral("p/summermenu"));
-    Form1& f = startIn(foo);
-    EXPECT_EQ(state().SiblingIndex, 1);
-    EXPECT_EQ(state().MenuFolderIndex, -1);
-    EXPECT_FALSE(f.Command43->isEnabled());
-    EXPECT_TRUE(f.Command41->isEnabled());
-    EXPECT_TRUE(f.Command42->isEnabled());
+    MainWindow& f = startIn(foo);
+    EXPECT_EQ(state().siblingIndex, 1);
+    EXPECT_EQ(state().menuFolderIndex, -1);
+    EXPECT_FALSE(f.menuFolderButton->isEnabled());
+    EXPECT_TRUE(f.previousSiblingButton->isEnabled());
+    EXPECT_TRUE(f.nextSiblingButton->isEnabled());
     folder(QStringLiteral("p/menu"));
-    f.Command4_Click();
-    EXPECT_TRUE(f.Command43->isEnabled());
-    EXPECT_EQ(state().MenuFolderIndex, f.List11->count() - 1 - 1);  // menu sorts before summermenu
-    EXPECT_EQ(f.List11->item(state().MenuFolderIndex)->text(), root.path() + "/p/menu");
+    f.reload();
+    EXPECT_TRUE(f.menuFolderButton->isEnabled());
+    EXPECT_EQ(state().menuFolderIndex, f.siblingList->count() - 1 - 1);  // menu sorts before summermenu
+    EXPECT_EQ(f.siblingList->item(state().menuFolderIndex)->text(), root.path() + "/p/menu");
 }
 
 TEST_F(Browsing, MarkingSizeCaptionAndBlinkingInAMenuFolder)
@@ -233,39 +203,39 @@ TEST_F(Browsing, MarkingSizeCaptionAndBlinkingInAMenuFolder)
     const QString dir = folder(QStringLiteral("Menu"));
     writePicture(dir + "/one.bmp", {40, 40}, Qt::white, "BMP");
     writePicture(dir + "/two.bmp", {40, 40}, Qt::white, "BMP");
-    Form1& f = startIn(dir);
+    MainWindow& f = startIn(dir);
     SharedState& s = state();
-    f.Pic_MouseDown(1, Qt::LeftButton);
-    EXPECT_EQ(s.CurrentFileName, QStringLiteral("two.bmp"));
-    EXPECT_EQ(f.Label1[1]->palette().color(QPalette::Window), QColor(255, 255, 0));
-    EXPECT_EQ(f.Label1[0]->palette().color(QPalette::Window), QColor(255, 255, 255));
+    f.cellMouseDown(1, Qt::LeftButton);
+    EXPECT_EQ(s.currentFileName, QStringLiteral("two.bmp"));
+    EXPECT_EQ(f.thumbnailCaptions[1]->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_EQ(f.thumbnailCaptions[0]->palette().color(QPalette::Window), QColor(255, 255, 255));
     // "Menu" in any case starts the blinking of the album-index button.
-    EXPECT_TRUE(f.Timer1->isActive());
-    f.Timer1_Timer();
-    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[0]);
-    f.Timer1_Timer();
-    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[1]);
+    EXPECT_TRUE(f.menuBlinkTimer->isActive());
+    f.blinkMenuButton();
+    EXPECT_EQ(f.menuFolderButton->faceImage(), f.menuButtonFaces[0]);
+    f.blinkMenuButton();
+    EXPECT_EQ(f.menuFolderButton->faceImage(), f.menuButtonFaces[1]);
     // Holding the left button on a caption shows the size; releasing shows the name.
-    const float size = s.PageFileSizes[1];
-    f.Label1_MouseDown(1, Qt::LeftButton);
-    EXPECT_EQ(f.Label1[1]->text(), QString::number(qint64(size)) + QStringLiteral("バイト"));
-    f.Label1_MouseUp(1);
-    EXPECT_EQ(f.Label1[1]->text(), QStringLiteral("two.bmp"));
+    const float size = s.pageFileSizes[1];
+    f.captionMouseDown(1, Qt::LeftButton);
+    EXPECT_EQ(f.thumbnailCaptions[1]->text(), QString::number(qint64(size)) + QStringLiteral("バイト"));
+    f.captionMouseUp(1);
+    EXPECT_EQ(f.thumbnailCaptions[1]->text(), QStringLiteral("two.bmp"));
     // A render stops the blinking and clears the mark.
-    f.Command4_Click();
-    EXPECT_FALSE(f.Timer1->isActive());
-    EXPECT_EQ(f.Command43->faceImage(), f.Picture9[2]);
-    EXPECT_EQ(f.Label1[1]->palette().color(QPalette::Window), QColor(255, 255, 255));
+    f.reload();
+    EXPECT_FALSE(f.menuBlinkTimer->isActive());
+    EXPECT_EQ(f.menuFolderButton->faceImage(), f.menuButtonFaces[2]);
+    EXPECT_EQ(f.thumbnailCaptions[1]->palette().color(QPalette::Window), QColor(255, 255, 255));
     // The right button opens the six commands.
-    f.Pic_MouseUp(0, Qt::RightButton, f.mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(f.m1->isVisible());
+    f.cellMouseUp(0, Qt::RightButton, f.mapToGlobal(QPoint(50, 50)));
+    ASSERT_TRUE(f.thumbnailMenu->isVisible());
     QStringList captions;
-    for (QAction* a : f.m1->actions())
+    for (QAction* a : f.thumbnailMenu->actions())
         captions << a->objectName() + QLatin1Char('=') + a->text();
-    EXPECT_EQ(captions, QStringList({"m11=保存(&S）", "m16=名前の変更(&N）", "m21=移動(&T)",
-                                     "m12=削除(&D)", "m13=プロパティ(&R)",
-                                     "m14=画像を設定印刷ウイザードへ送る"}));
-    f.m1->hide();
+    EXPECT_EQ(captions, QStringList({"saveCopyAction=保存(&S）", "renameAction=名前の変更(&N）", "moveAction=移動(&T)",
+                                     "deleteAction=削除(&D)", "propertiesAction=プロパティ(&R)",
+                                     "sendToWizardAction=画像を設定印刷ウイザードへ送る"}));
+    f.thumbnailMenu->hide();
 }
 
 TEST_F(Browsing, StopDuringSlotFiveLeavesTheRestEmpty)
@@ -274,7 +244,7 @@ TEST_F(Browsing, StopDuringSlotFiveLeavesTheRestEmpty)
     for (int i = 0; i < 20; ++i)
         writePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), {20, 20},
                      Qt::white, "BMP");
-    Form1& f = startIn(dir);
+    MainWindow& f = startIn(dir);
     SharedState& s = state();
     // The sixth picture's decode holds until the stop has been pressed.
     QSemaphore release;
@@ -291,31 +261,31 @@ TEST_F(Browsing, StopDuringSlotFiveLeavesTheRestEmpty)
     QObject::connect(&press, &QTimer::timeout, [&] {
         // Stop while the sixth slot is being drawn: the fifth is on screen, the page waits for the
         // sixth, whose decode runs. (Pressed between two slots, the page would end after the fifth.)
-        if (!sixthStarted || s.RenderSlot != 5 || f.Label1[4]->text() != QLatin1String("p04.bmp"))
+        if (!sixthStarted || s.renderSlot != 5 || f.thumbnailCaptions[4]->text() != QLatin1String("p04.bmp"))
             return;
         press.stop();
-        EXPECT_TRUE(f.Command40->isEnabled());
-        EXPECT_FALSE(f.Command1->isEnabled());
+        EXPECT_TRUE(f.stopDrawingButton->isEnabled());
+        EXPECT_FALSE(f.nextPageButton->isEnabled());
         // The arrow with hourglass: the user can still stop the page.
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
-        f.Command40->click();
+        f.stopDrawingButton->click();
         release.release();
     });
     press.start();
-    f.Command4_Click();
+    f.reload();
     for (int i = 0; i <= 5; ++i)
-        EXPECT_FALSE(drawnRect(f.Pic[std::size_t(i)]).isEmpty()) << i;
+        EXPECT_FALSE(drawnRect(f.thumbnailCells[std::size_t(i)]).isEmpty()) << i;
     for (int i = 6; i < 20; ++i) {
-        EXPECT_TRUE(drawnRect(f.Pic[std::size_t(i)]).isEmpty()) << i;
-        EXPECT_TRUE(s.PageFileNames[std::size_t(i)].isEmpty()) << i;
-        EXPECT_EQ(s.PageFileSizes[std::size_t(i)], 0.0f) << i;
+        EXPECT_TRUE(drawnRect(f.thumbnailCells[std::size_t(i)]).isEmpty()) << i;
+        EXPECT_TRUE(s.pageFileNames[std::size_t(i)].isEmpty()) << i;
+        EXPECT_EQ(s.pageFileSizes[std::size_t(i)], 0.0f) << i;
     }
     // The commands come back.
-    EXPECT_FALSE(f.Command40->isEnabled());
-    EXPECT_TRUE(f.Command4->isEnabled());
-    EXPECT_TRUE(f.Command3->isEnabled());
-    EXPECT_TRUE(f.Pic[0]->isEnabled());
+    EXPECT_FALSE(f.stopDrawingButton->isEnabled());
+    EXPECT_TRUE(f.reloadButton->isEnabled());
+    EXPECT_TRUE(f.slideshowButton->isEnabled());
+    EXPECT_TRUE(f.thumbnailCells[0]->isEnabled());
     f.pipeline().waitForDone();
 }
 
@@ -325,7 +295,7 @@ TEST_F(Browsing, AResizeDuringARenderNeverLeavesAStalePicture)
     for (int i = 0; i < 20; ++i)
         writePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), {40, 40},
                      Qt::white, "BMP");
-    Form1& f = startIn(dir);
+    MainWindow& f = startIn(dir);
     QSemaphore release;
     std::atomic<bool> held{false};
     std::atomic<int> holds{0};
@@ -339,7 +309,7 @@ TEST_F(Browsing, AResizeDuringARenderNeverLeavesAStalePicture)
     QTimer resize;
     resize.setInterval(1);
     QObject::connect(&resize, &QTimer::timeout, [&] {
-        if (!held || f.Label1[7]->text() != QLatin1String("p07.bmp"))
+        if (!held || f.thumbnailCaptions[7]->text() != QLatin1String("p07.bmp"))
             return;
         resize.stop();
         release.release();
@@ -347,62 +317,62 @@ TEST_F(Browsing, AResizeDuringARenderNeverLeavesAStalePicture)
         f.resize(1000, 700);
     });
     resize.start();
-    f.Command4_Click();
+    f.reload();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !f.rendering(); }));
-    const int S = state().ThumbCellSize;
+    const int S = state().thumbCellSize;
     ASSERT_EQ(S, 154);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(drawnRect(f.Pic[std::size_t(i)]), QRect(QPoint(0, 0), page::fit(40, 40, S))) << i;
-        EXPECT_EQ(f.Label1[std::size_t(i)]->text(), QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(drawnRect(f.thumbnailCells[std::size_t(i)]), QRect(QPoint(0, 0), page::fit(40, 40, S))) << i;
+        EXPECT_EQ(f.thumbnailCaptions[std::size_t(i)]->text(), QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
     }
-    EXPECT_FALSE(f.Command40->isEnabled());
-    EXPECT_TRUE(f.Command4->isEnabled());
+    EXPECT_FALSE(f.stopDrawingButton->isEnabled());
+    EXPECT_TRUE(f.reloadButton->isEnabled());
     f.pipeline().waitForDone();
 }
 
 TEST_F(Browsing, DraggingThePageAreaScrollsAtHalfThePointersSpeed)
 {
-    Form1& f = startIn(folder(QStringLiteral("drag")));
+    MainWindow& f = startIn(folder(QStringLiteral("drag")));
     f.resize(728, 400);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return f.VScroll1->isVisible(); }));
-    ASSERT_EQ(f.VScroll1->maximum(), 100);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return f.pageScrollBar->isVisible(); }));
+    ASSERT_EQ(f.pageScrollBar->maximum(), 100);
     // The page area's background, left of the first cell.
     const QPoint at(5, 300);
-    QTest::mousePress(f.Picture4, Qt::LeftButton, {}, at);
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 360), f.Picture4->mapToGlobal(QPointF(5, 360)),
+    QTest::mousePress(f.pageArea, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 360), f.pageArea->mapToGlobal(QPointF(5, 360)),
                      Qt::NoButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(f.Picture4, &move);
-    EXPECT_EQ(f.VScroll1->value(), 30);
-    EXPECT_EQ(f.Picture4->y(), -30);
+    QCoreApplication::sendEvent(f.pageArea, &move);
+    EXPECT_EQ(f.pageScrollBar->value(), 30);
+    EXPECT_EQ(f.pageArea->y(), -30);
     // A step beyond the end is ignored, not clamped; the next one counts from where the
     // pointer now is.
-    QMouseEvent far(QEvent::MouseMove, QPointF(5, 600), f.Picture4->mapToGlobal(QPointF(5, 600)),
+    QMouseEvent far(QEvent::MouseMove, QPointF(5, 600), f.pageArea->mapToGlobal(QPointF(5, 600)),
                     Qt::NoButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(f.Picture4, &far);
-    EXPECT_EQ(f.VScroll1->value(), 30);
-    QMouseEvent back(QEvent::MouseMove, QPointF(5, 560), f.Picture4->mapToGlobal(QPointF(5, 560)),
+    QCoreApplication::sendEvent(f.pageArea, &far);
+    EXPECT_EQ(f.pageScrollBar->value(), 30);
+    QMouseEvent back(QEvent::MouseMove, QPointF(5, 560), f.pageArea->mapToGlobal(QPointF(5, 560)),
                      Qt::NoButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(f.Picture4, &back);
-    EXPECT_EQ(f.VScroll1->value(), 10);
-    QTest::mouseRelease(f.Picture4, Qt::LeftButton, {}, at);
-    EXPECT_FALSE(f.DragScrollActive);
-    QMouseEvent after(QEvent::MouseMove, QPointF(5, 100), f.Picture4->mapToGlobal(QPointF(5, 100)),
+    QCoreApplication::sendEvent(f.pageArea, &back);
+    EXPECT_EQ(f.pageScrollBar->value(), 10);
+    QTest::mouseRelease(f.pageArea, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(f.dragScrollActive);
+    QMouseEvent after(QEvent::MouseMove, QPointF(5, 100), f.pageArea->mapToGlobal(QPointF(5, 100)),
                       Qt::NoButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(f.Picture4, &after);
-    EXPECT_EQ(f.VScroll1->value(), 10);
+    QCoreApplication::sendEvent(f.pageArea, &after);
+    EXPECT_EQ(f.pageScrollBar->value(), 10);
 }
 
 TEST_F(Browsing, AFolderThatHasGoneOpensItsNearestParent)
 {
     const QString parent = folder(QStringLiteral("kept"));
     const QString gone = folder(QStringLiteral("kept/gone/deeper"));
-    Form1& f = startIn(gone);
+    MainWindow& f = startIn(gone);
     QDir::setCurrent(root.path());
     ASSERT_TRUE(QDir(parent + "/gone").removeRecursively());
-    f.Command4_Click();
-    EXPECT_EQ(state().CurrentFolder, parent);
-    EXPECT_EQ(f.Dir1Path(), parent);
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("0枚　　Page　1 / 1"));
+    f.reload();
+    EXPECT_EQ(state().currentFolder, parent);
+    EXPECT_EQ(f.folderPath(), parent);
+    EXPECT_EQ(f.pageInfoLabel->text(), QStringLiteral("0枚　　Page　1 / 1"));
 }
 
 TEST_F(Browsing, AShiftJisNamedPictureIsDrawnAndShownInJapanese)
@@ -422,14 +392,14 @@ TEST_F(Browsing, AShiftJisNamedPictureIsDrawnAndShownInJapanese)
     std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), f);
     std::fclose(f);
 
-    Form1& form = startIn(dir);
-    ASSERT_EQ(form.File1.listCount(), 1);
-    EXPECT_EQ(form.Label1[0]->text(), QStringLiteral("日本.jpg"));
-    EXPECT_EQ(drawnRect(form.Pic[0]), QRect(0, 0, 96, 72));  // the picture, not the placeholder
-    EXPECT_EQ(state().PageFileSizes[0], float(jpeg.size()));
+    MainWindow& form = startIn(dir);
+    ASSERT_EQ(form.fileList.listCount(), 1);
+    EXPECT_EQ(form.thumbnailCaptions[0]->text(), QStringLiteral("日本.jpg"));
+    EXPECT_EQ(drawnRect(form.thumbnailCells[0]), QRect(0, 0, 96, 72));  // the picture, not the placeholder
+    EXPECT_EQ(state().pageFileSizes[0], float(jpeg.size()));
     // The name the commands act on still holds the file's own bytes.
-    form.Pic_MouseDown(0, Qt::LeftButton);
-    EXPECT_EQ(platform::pathBytesFromText(page::joinPath(state().CurrentFolder, state().CurrentFileName)),
+    form.cellMouseDown(0, Qt::LeftButton);
+    EXPECT_EQ(platform::pathBytesFromText(page::joinPath(state().currentFolder, state().currentFileName)),
               bytes);
 }
 
@@ -439,7 +409,7 @@ TEST_F(Browsing, ClosingDuringARenderEndsItWithoutDrawingFurther)
     for (int i = 0; i < 20; ++i)
         writePicture(dir + QStringLiteral("/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), {20, 20},
                      Qt::white, "BMP");
-    Form1& f = startIn(dir);
+    MainWindow& f = startIn(dir);
     int ends = 0;
     f.endProgram = [&] { ++ends; };
     QSemaphore release;
@@ -462,10 +432,10 @@ TEST_F(Browsing, ClosingDuringARenderEndsItWithoutDrawingFurther)
         release.release();
     });
     closer.start();
-    f.Command4_Click();
+    f.reload();
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(f.rendering());
-    EXPECT_TRUE(state().PageFileNames[3].isEmpty());
+    EXPECT_TRUE(state().pageFileNames[3].isEmpty());
     f.pipeline().waitForDone();
 }
 
@@ -474,15 +444,15 @@ TEST_F(Browsing, DriveNotReadyReturnsToTheSavedDrive)
     const QString dir = folder(QStringLiteral("here"));
     drives.list.push_back({QStringLiteral("/media/cd"), QStringLiteral("CD"), platform::DriveKind::CdRom});
     drives.notReady << QStringLiteral("/media/cd");
-    Form1& f = startIn(dir);
+    MainWindow& f = startIn(dir);
     dialogs.expectMessage(platform::Answer::Ok, QStringLiteral("デバイスの用意が出来ていません！"));
-    f.Drive1->setCurrentIndex(f.Drive1->findData(QStringLiteral("/media/cd")));
-    f.Drive1_Change();
+    f.driveList->setCurrentIndex(f.driveList->findData(QStringLiteral("/media/cd")));
+    f.driveChanged();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].request.title, QStringLiteral("エラー"));
     EXPECT_EQ(dialogs.messages()[0].request.icon, platform::Icon::Exclamation);
-    EXPECT_EQ(f.Drive1->currentData().toString(), QStringLiteral("/"));
-    EXPECT_EQ(state().CurrentFolder, dir);
+    EXPECT_EQ(f.driveList->currentData().toString(), QStringLiteral("/"));
+    EXPECT_EQ(state().currentFolder, dir);
 }
 
 // The drive list returns to the drive of the last layout pass by its root path, also when the
@@ -497,19 +467,19 @@ TEST_F(Browsing, ANotReadyDriveReturnsToANamedSavedDrive)
                    {stick, QStringLiteral("USB"), platform::DriveKind::Removable},
                    {QStringLiteral("/media/cd"), QStringLiteral("CD"), platform::DriveKind::CdRom}};
     drives.notReady << QStringLiteral("/media/cd");
-    Form1& f = startIn(here);
-    EXPECT_EQ(f.SavedDrive, home);
+    MainWindow& f = startIn(here);
+    EXPECT_EQ(f.savedDrive, home);
     // Over to the stick (no layout pass), then the empty CD drive: back to the home drive and
     // its own folder, not to the stick.
-    f.Drive1->setCurrentIndex(f.Drive1->findData(stick));
-    f.Drive1_Change();
-    ASSERT_EQ(state().CurrentFolder, stick);
+    f.driveList->setCurrentIndex(f.driveList->findData(stick));
+    f.driveChanged();
+    ASSERT_EQ(state().currentFolder, stick);
     dialogs.expectMessage(platform::Answer::Ok, QStringLiteral("デバイスの用意が出来ていません！"));
-    f.Drive1->setCurrentIndex(f.Drive1->findData(QStringLiteral("/media/cd")));
-    f.Drive1_Change();
-    EXPECT_EQ(f.Drive1->currentData().toString(), home);
-    EXPECT_EQ(f.Drive1->currentText(), QStringLiteral("ホーム"));
-    EXPECT_EQ(state().CurrentFolder, here);
+    f.driveList->setCurrentIndex(f.driveList->findData(QStringLiteral("/media/cd")));
+    f.driveChanged();
+    EXPECT_EQ(f.driveList->currentData().toString(), home);
+    EXPECT_EQ(f.driveList->currentText(), QStringLiteral("ホーム"));
+    EXPECT_EQ(state().currentFolder, here);
 }
 
 // Holding the button on a caption or any other label of the page area does not scroll it: only
@@ -518,24 +488,24 @@ TEST_F(Browsing, HoldingALabelDoesNotStartDragScrolling)
 {
     const QString dir = folder(QStringLiteral("labels"));
     writePicture(dir + "/one.bmp", {40, 40}, Qt::white, "BMP");
-    Form1& f = startIn(dir);
+    MainWindow& f = startIn(dir);
     f.resize(728, 400);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return f.VScroll1->isVisible(); }));
-    for (QLabel* label : {f.Label1[0], f.Label1[7], f.Label6, f.Label2, f.Label3}) {
+    ASSERT_TRUE(testsupport::waitUntil([&] { return f.pageScrollBar->isVisible(); }));
+    for (QLabel* label : {f.thumbnailCaptions[0], f.thumbnailCaptions[7], f.folderTitle, f.pageInfoLabel, f.wizardCountLabel}) {
         SCOPED_TRACE(label->objectName().toStdString());
         const QPoint at(2, 2);
         QTest::mousePress(label, Qt::LeftButton, {}, at);
-        EXPECT_FALSE(f.DragScrollActive);
+        EXPECT_FALSE(f.dragScrollActive);
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 80), label->mapToGlobal(QPointF(2, 80)), Qt::NoButton,
                          Qt::LeftButton, {});
         QCoreApplication::sendEvent(label, &move);
         QTest::mouseRelease(label, Qt::LeftButton, {}, at);
-        EXPECT_EQ(f.VScroll1->value(), 0);
+        EXPECT_EQ(f.pageScrollBar->value(), 0);
     }
     // The caption still shows the size while held.
-    QTest::mousePress(f.Label1[0], Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_TRUE(f.Label1[0]->text().endsWith(QStringLiteral("バイト")));
-    QTest::mouseRelease(f.Label1[0], Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mousePress(f.thumbnailCaptions[0], Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(f.thumbnailCaptions[0]->text().endsWith(QStringLiteral("バイト")));
+    QTest::mouseRelease(f.thumbnailCaptions[0], Qt::LeftButton, {}, QPoint(2, 2));
 }
 
 // Media mounted after the start appear in the drive list and removed ones leave it; each drive
@@ -548,31 +518,31 @@ TEST_F(Browsing, TheDriveListFollowsMediaThatComeAndGo)
     const QString photos = folder(QStringLiteral("stick/photos"));
     drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed},
                    {home, QStringLiteral("ホーム"), platform::DriveKind::Fixed}};
-    Form1& f = startIn(here);
-    ASSERT_EQ(f.Drive1->count(), 2);
+    MainWindow& f = startIn(here);
+    ASSERT_EQ(f.driveList->count(), 2);
 
     drives.list.push_back({stick, QStringLiteral("USB"), platform::DriveKind::Removable});
     ASSERT_TRUE(drives.changed);
     drives.changed();
-    ASSERT_GE(f.Drive1->findData(stick), 0);
-    EXPECT_EQ(f.Drive1->currentData().toString(), home);
-    EXPECT_EQ(state().CurrentFolder, here);
+    ASSERT_GE(f.driveList->findData(stick), 0);
+    EXPECT_EQ(f.driveList->currentData().toString(), home);
+    EXPECT_EQ(state().currentFolder, here);
 
-    f.setDrive1(stick);
-    f.setDir1Path(photos);
-    f.setDrive1(home);
-    EXPECT_EQ(state().CurrentFolder, here);
+    f.setDrive(stick);
+    f.setFolderPath(photos);
+    f.setDrive(home);
+    EXPECT_EQ(state().currentFolder, here);
     drives.changed();  // a refresh forgets no drive's folder
-    f.setDrive1(stick);
-    EXPECT_EQ(state().CurrentFolder, photos);
+    f.setDrive(stick);
+    EXPECT_EQ(state().currentFolder, photos);
 
     // The stick is pulled while shown.
     drives.list.pop_back();
     dialogs.expectMessage(platform::Answer::Ok, QStringLiteral("デバイスの用意が出来ていません！"));
     drives.changed();
-    EXPECT_LT(f.Drive1->findData(stick), 0);
-    EXPECT_EQ(f.Drive1->currentData().toString(), home);
-    EXPECT_EQ(state().CurrentFolder, here);
+    EXPECT_LT(f.driveList->findData(stick), 0);
+    EXPECT_EQ(f.driveList->currentData().toString(), home);
+    EXPECT_EQ(state().currentFolder, here);
 }
 
 } // namespace

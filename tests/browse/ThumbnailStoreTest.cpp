@@ -1,4 +1,5 @@
 #include "browse/ThumbnailStore.h"
+#include "HostileThumbnails.h"
 #include "platform/PathText.h"
 
 #include <QDir>
@@ -91,6 +92,8 @@ TEST_F(Thumbnails, ARoundTripWritesWhatTheStandardSaysAndFindsIt)
         EXPECT_EQ(r.text(QStringLiteral("Thumb::MTime")).toLongLong(), stamp.mtime);
         EXPECT_EQ(r.text(QStringLiteral("Thumb::Size")).toLongLong(), stamp.size);
         EXPECT_EQ(r.size(), QString::fromLatin1(folder) == QLatin1String("normal") ? QSize(128, 85) : QSize(256, 171));
+        // Compressed: a flat thumbnail is a few hundred bytes, not its rows stored as they are.
+        EXPECT_LT(QFileInfo(file).size(), 2000) << folder;
     }
     for (const char* folder : {"", "/normal", "/large"}) {
         struct stat st {};
@@ -169,6 +172,38 @@ TEST_F(Thumbnails, AFailureIsRememberedUntilTheFileChanges)
     EXPECT_FALSE(store_->failedBefore(ThumbnailStore::stampOf(path)));
 }
 
+// The standard's time has whole seconds; the album's own key holds the rest. Another program's
+// thumbnail has no such key and still counts by the standard's keys.
+TEST_F(Thumbnails, TheNanosecondsAreCheckedWhereTheyWereWritten)
+{
+    const QString path = writePicture(QStringLiteral("a.jpg"), {600, 400});
+    FileStamp stamp = ThumbnailStore::stampOf(path);
+    stamp.mtimeNsec = 250;
+    ASSERT_TRUE(store_->store(stamp, reduced({300, 200}), {600, 400}, 100));
+    EXPECT_EQ(QImage(cached("normal", stamp)).text(QStringLiteral("X-Kestrov::MTimeNSec")), QStringLiteral("250"));
+    EXPECT_TRUE(store_->find(stamp, 100));
+    FileStamp sameSecond = stamp;
+    sameSecond.mtimeNsec = 750;
+    EXPECT_FALSE(store_->find(sameSecond, 100));
+    ASSERT_TRUE(store_->storeFailure(stamp));
+    EXPECT_FALSE(store_->failedBefore(sameSecond));
+
+    QImage foreign = reduced({128, 85});
+    foreign.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(stamp.uri));
+    foreign.setText(QStringLiteral("Thumb::MTime"), QString::number(stamp.mtime));
+    foreign.setText(QStringLiteral("Thumb::Size"), QString::number(stamp.size));
+    foreign.setText(QStringLiteral("Thumb::Image::Width"), QStringLiteral("600"));
+    foreign.setText(QStringLiteral("Thumb::Image::Height"), QStringLiteral("400"));
+    ASSERT_TRUE(foreign.save(cached("normal", stamp), "PNG"));
+    EXPECT_TRUE(store_->find(sameSecond, 100));
+
+    // Forgetting the path takes every size and the failure mark.
+    ASSERT_TRUE(QFileInfo::exists(cached("large", stamp)));
+    store_->forget(bytesOf(path));
+    for (const char* folder : {"normal", "large", "fail/kestrov-album"})
+        EXPECT_FALSE(QFileInfo::exists(cached(folder, stamp))) << folder;
+}
+
 TEST_F(Thumbnails, SmallPicturesAreKeptWholeAndNeverEnlarged)
 {
     const QString path = writePicture(QStringLiteral("small.jpg"), {90, 60});
@@ -182,6 +217,55 @@ TEST_F(Thumbnails, SmallPicturesAreKeptWholeAndNeverEnlarged)
     // A reduced decode of a picture that would fit is not written as if it were the picture.
     const QString other = writePicture(QStringLiteral("other.jpg"), {120, 80});
     EXPECT_FALSE(store_->store(ThumbnailStore::stampOf(other), reduced({60, 40}), {120, 80}, 50));
+}
+
+// Thumbnails written by the desktop's other programs: their keys in any kind of text chunk, before
+// or after the picture data; a file that breaks the format or its folder's size is passed over.
+TEST_F(Thumbnails, OtherProgramsThumbnailsAreReadWithinTheirBounds)
+{
+    using hostile::TextKind;
+    const QString path = writePicture(QStringLiteral("a.jpg"), {600, 400});
+    const FileStamp stamp = ThumbnailStore::stampOf(path);
+    const hostile::Keys keys{{"Thumb::URI", stamp.uri}, {"Thumb::MTime", QByteArray::number(stamp.mtime)}};
+    const QByteArray international = hostile::textChunk(TextKind::International, "Thumb::URI", stamp.uri, false)
+        + hostile::textChunk(TextKind::International, "Thumb::MTime", QByteArray::number(stamp.mtime));
+    QByteArray truncated = hostile::pngWithText(reduced({128, 85}), hostile::keyChunks(keys));
+    truncated.chop(20);
+    struct Case {
+        const char* name;
+        const char* folder;
+        QByteArray file;
+        QSize found;   // empty: passed over
+    };
+    const Case cases[] = {
+        {"tEXt", "normal", hostile::pngWithText(reduced({128, 85}), hostile::keyChunks(keys)), {128, 85}},
+        {"zTXt", "normal", hostile::pngWithText(reduced({128, 85}), hostile::keyChunks(keys, TextKind::Compressed)), {128, 85}},
+        {"iTXt, plain and compressed", "normal", hostile::pngWithText(reduced({128, 85}), international), {128, 85}},
+        {"behind the picture data", "normal", hostile::pngWithText(reduced({128, 85}), {}, hostile::keyChunks(keys)), {128, 85}},
+        {"larger than its folder", "normal", hostile::pngWithText(reduced({129, 86}), hostile::keyChunks(keys)), {}},
+        {"within the next folder", "large", hostile::pngWithText(reduced({129, 86}), hostile::keyChunks(keys)), {129, 86}},
+        {"cut short", "normal", truncated, {}},
+        {"a text chunk declaring 2 GiB", "normal", hostile::pngWithHugeTextChunk(), {}},
+        {"another picture's keys", "normal",
+         hostile::pngWithText(reduced({128, 85}), hostile::keyChunks({{"Thumb::URI", "file:///other.jpg"}, keys[1]})), {}},
+    };
+    for (const Case& c : cases) {
+        QDir(store_->root()).removeRecursively();
+        QDir().mkpath(store_->root() + QLatin1Char('/') + QLatin1String(c.folder));
+        QFile f(cached(c.folder, stamp));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.file);
+        f.close();
+        qint64 reserved = 0;
+        const auto hit = store_->find(stamp, 100, [&reserved](qint64 bytes) { reserved += bytes; });
+        EXPECT_EQ(hit.has_value(), !c.found.isEmpty()) << c.name;
+        if (!hit)
+            continue;
+        EXPECT_EQ(hit->image.size(), c.found) << c.name;
+        EXPECT_EQ(hit->naturalSize, QSize(600, 400)) << c.name;
+        // Its decode was reserved before it was made.
+        EXPECT_GE(reserved, qint64(c.found.width()) * c.found.height() * 4) << c.name;
+    }
 }
 
 TEST_F(Thumbnails, WhatCannotBeWrittenIsLeftOutQuietly)

@@ -12,7 +12,8 @@
 #include "resources/PictureButton.h"
 #include "state/SharedState.h"
 #include "tests/support/TestSupport.h"
-#include "wizard/Form4.h"
+#include "tests/support/WindowFixture.h"
+#include "wizard/LayoutWizard.h"
 #include "wizard/WizardList.h"
 
 #include <QApplication>
@@ -29,27 +30,8 @@ using platform::fake::PrintCall;
 
 namespace {
 
-class AlbumPrintWizard : public ::testing::Test {
+class AlbumPrintWizard : public LayoutWizardFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        auto failure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
-        dialogs.onFailure = failure;
-        fileDialogs.onFailure = failure;
-        display.currentMode = {24, 1280, 1024, 60};
-        services.dialogs = &dialogs;
-        services.display = &display;
-        services.fileDialogs = &fileDialogs;
-        services.printing = &printing;
-        state.CurrentFolder = dir.path();
-    }
-    void TearDown() override
-    {
-        dialogs.verifyAllUsed();
-        fileDialogs.verifyAllUsed();
-        delete form.data();
-    }
     QString picture(const QString& name, QSize size)
     {
         QImage image(size, QImage::Format_RGB32);
@@ -58,38 +40,19 @@ protected:
         EXPECT_TRUE(image.save(path, "JPG"));
         return path;
     }
-    Form4& open()
+    LayoutWizard& open()
     {
-        form = new Form4(state, services, list, Form4::MainWindowLink{nullptr, [] {}});
+        form = new LayoutWizard(state, services, list, LayoutWizard::MainWindowLink{nullptr, [] {}});
         // Installed as the application installs it.
         album = std::make_unique<catalogue::AlbumPrint>(services, faces::storedPicture(0));
-        form->albumPrint = [this] { album->Command7_Click(form, list.entries(), state.CurrentFolder); };
-        form->Form_Load();
+        form->albumPrint = [this] { album->printAlbum(form, list.entries(), state.currentFolder); };
+        form->load();
         form->show();
         EXPECT_TRUE(testsupport::waitUntil([&] { return !form->loading(); }));
         return *form;
     }
-    void drag(int slot, QPoint grab, QPoint corner)
-    {
-        PictureBox* box = form->prnpic[std::size_t(slot)];
-        QTest::mousePress(box, Qt::LeftButton, {}, grab);
-        const QPoint local = corner + grab - box->pos();
-        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(box->mapToGlobal(local)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &move);
-        QTest::mouseRelease(box, Qt::LeftButton, {}, local);
-    }
 
-    QTemporaryDir dir;
-    SharedState state;
-    WizardList list;
-    platform::fake::ScriptedDialogs dialogs;
-    platform::fake::ScriptedFileDialogs fileDialogs;
-    platform::fake::FakeDisplaySettings display;
-    platform::fake::FakePrintSystem printing;
-    platform::Services services;
     std::unique_ptr<catalogue::AlbumPrint> album;
-    QPointer<Form4> form;
 };
 
 TEST_F(AlbumPrintWizard, SevenPicturesGoIntoCellsZeroToSixAndTheWizardKeepsItsLayout)
@@ -97,16 +60,16 @@ TEST_F(AlbumPrintWizard, SevenPicturesGoIntoCellsZeroToSixAndTheWizardKeepsItsLa
     for (int i = 0; i < 7; ++i)
         list.append(picture(QStringLiteral("a%1.jpg").arg(i), i == 2 ? QSize(60, 120) : QSize(120, 60)));
     // The third one is deleted after it was sent.
-    Form4& w = open();
+    LayoutWizard& w = open();
     ASSERT_TRUE(QFile::remove(list.entries().at(3)));
     // The first one placed and enlarged on the wizard's sheet.
     drag(0, {2, 2}, {40, 60});
-    QTest::mousePress(w.prnpic[0], Qt::RightButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(w.prnpic[0], Qt::RightButton, {}, QPoint(45, 5));
-    const QRect placed = w.prnpic[0]->geometry();
-    const QString fieldsBefore = w.Text1[0]->text() + w.Text1[1]->text() + w.Text1[2]->text();
+    QTest::mousePress(w.slotBoxes[0], Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(w.slotBoxes[0], Qt::RightButton, {}, QPoint(45, 5));
+    const QRect placed = w.slotBoxes[0]->geometry();
+    const QString fieldsBefore = w.fieldEdits[0]->text() + w.fieldEdits[1]->text() + w.fieldEdits[2]->text();
 
-    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    QTest::mouseClick(w.albumPrintButton, Qt::LeftButton);
     ASSERT_EQ(printing.documents.size(), 1u);
     const auto& doc = printing.last();
     EXPECT_EQ(doc.request.paper, platform::PaperSize::A5);
@@ -124,8 +87,8 @@ TEST_F(AlbumPrintWizard, SevenPicturesGoIntoCellsZeroToSixAndTheWizardKeepsItsLa
     EXPECT_EQ(doc.texts().size(), 5);
 
     EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(w.prnpic[0]->geometry(), placed);
-    EXPECT_EQ(w.Text1[0]->text() + w.Text1[1]->text() + w.Text1[2]->text(), fieldsBefore);
+    EXPECT_EQ(w.slotBoxes[0]->geometry(), placed);
+    EXPECT_EQ(w.fieldEdits[0]->text() + w.fieldEdits[1]->text() + w.fieldEdits[2]->text(), fieldsBefore);
 }
 
 } // namespace

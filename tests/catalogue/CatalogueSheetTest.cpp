@@ -5,6 +5,9 @@
 #include "catalogue/CataloguePrint.h"
 #include "catalogue/CatalogueSheet.h"
 #include "platform/fake/RecordingPrinter.h"
+#include "tests/support/PrintTestSupport.h"
+#include "tests/support/StopWatchingDecoder.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -191,6 +194,54 @@ TEST_F(RecordedSheet, CatalogueSheetPlacesEveryItemAtItsMillimetres)
     EXPECT_EQ(paused, 7 + 20);
 }
 
+// A folder path too long for the heading is cut from the left with "…" so that it ends before
+// the page number; one that fits stays whole.
+TEST_F(RecordedSheet, ALongFolderEndsBeforeThePageNumber)
+{
+    const QString deep = QStringLiteral("/home/user/写真") + QStringLiteral("/フォルダ𠮷ab").repeated(30);
+    ASSERT_GE(deep.size(), 274);
+    struct Case {
+        QString folder;
+        bool whole;
+    } cases[] = {{page.folder, true}, {QStringLiteral("/") + QString(100, QLatin1Char('a')), true}, {deep, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        page.folder = c.folder;
+        RecordingPrinter p;
+        drawCataloguePage(p, page, [&](int i) -> const CellPicture& { return pictures[std::size_t(i)]; });
+        const std::vector<PrintCall> texts = p.document().callsOf(PrintCall::Kind::Text);
+        ASSERT_GE(texts.size(), 2u);
+        const QString heading = texts[1].text;
+        if (c.whole) {
+            EXPECT_EQ(heading, c.folder);
+            continue;
+        }
+        ASSERT_TRUE(heading.startsWith(QStringLiteral("…")));
+        EXPECT_TRUE(c.folder.endsWith(heading.mid(1)));
+        EXPECT_FALSE(heading.at(1).isLowSurrogate());
+        p.setFont(texts[1].fontFamily, texts[1].fontSize);
+        EXPECT_LE(texts[1].at.x() + p.textWidth(heading), SheetFurniture::pageNumberAt().x());
+        EXPECT_GT(texts[1].at.x() + p.textWidth(heading), SheetFurniture::pageNumberAt().x() - 5);
+    }
+
+    // On paper, in the real fonts: nothing of the heading reaches the page number.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("heading.pdf"));
+    page.folder = deep;
+    {
+        std::unique_ptr<platform::Printer> p = platform::makePdfPrinter(pdf, sheetRequest(QString(), QString()));
+        drawCataloguePage(*p, page, [&](int i) -> const CellPicture& { return pictures[std::size_t(i)]; });
+    }
+    const std::optional<QRectF> heading =
+        testsupport::darkBoxMm(testsupport::renderPdfPage(pdf), 254, QRectF(20, 1, 170, 5));
+    ASSERT_TRUE(heading);
+    EXPECT_LT(heading->right(), SheetFurniture::pageNumberAt().x() - 0.5);
+    const QString text = testsupport::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ab/フォルダ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("3/3")));
+}
+
 TEST_F(RecordedSheet, AlbumSheetHasPicturesInTheirCellsWithoutHeadingOrNames)
 {
     RecordingPrinter p;
@@ -243,6 +294,52 @@ TEST(SheetPicturesTest, PicturesArriveFittedAtPrintDotsAndUnreadableOnesAsThePla
         EXPECT_EQ(bad.fitMm, QSize(26, 26)) << i;
         EXPECT_EQ(bad.image, placeholder) << i;
     }
+}
+
+// A large picture is brought down to its cell at print dots without a copy of its whole size in
+// 32-bit pixels, and a transparent one keeps its transparency for the paper's white.
+TEST(SheetPicturesTest, ALargePictureIsFittedWithoutAFullSizeCopy)
+{
+    constexpr int Side = 4096;
+    const QImage::Format formats[] = {QImage::Format_Indexed8, QImage::Format_ARGB32};
+    for (QImage::Format format : formats) {
+        SCOPED_TRACE(int(format));
+        QImage large(Side, Side, format);
+        if (format == QImage::Format_Indexed8) {
+            large.setColorCount(2);
+            large.setColor(0, qRgb(0, 0, 0));
+            large.setColor(1, qRgb(0, 90, 200));
+            large.fill(1);
+        } else {
+            large.fill(Qt::transparent);
+        }
+        CellPicture picture;
+        const qint64 growth = testsupport::peakMemoryGrowth(
+            [&] { picture = cellPicture(large, large.size(), 96.0, QImage()); });
+        if (growth < 0)
+            GTEST_SKIP() << "the peak memory of this process cannot be read (/proc/self/clear_refs)";
+        EXPECT_LT(growth, qint64(Side) * Side);
+        EXPECT_TRUE(picture.ok);
+        EXPECT_EQ(picture.image.size(), QSize(307, 307));
+        EXPECT_EQ(picture.image.hasAlphaChannel(), format == QImage::Format_ARGB32);
+    }
+}
+
+// Pictures no longer wanted (the window closed, a sheet decoded ahead for nothing) stop their
+// decodes: the one reading ends and the others never start.
+TEST(SheetPicturesTest, DestroyingThePicturesStopsTheirDecodes)
+{
+    thumbs::Pipeline pipeline(1);
+    testsupport::StopWatchingDecoder reader;
+    pipeline.setDecoder(reader.function());
+    {
+        SheetPictures pictures(pipeline, {QStringLiteral("/a.bmp"), QStringLiteral("/b.bmp"), QStringLiteral("/c.bmp")},
+                               96.0, QImage());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return reader.decodes.load() == 1; }));
+    }
+    pipeline.waitForDone();
+    EXPECT_EQ(reader.stopsSeen.load(), 1);
+    EXPECT_EQ(reader.decodes.load(), 1);
 }
 
 } // namespace

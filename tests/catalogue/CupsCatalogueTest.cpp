@@ -5,7 +5,7 @@
 #include "browse/FileList.h"
 #include "catalogue/AlbumPrint.h"
 #include "catalogue/CatalogueSheet.h"
-#include "catalogue/Form7.h"
+#include "catalogue/CatalogueWindow.h"
 #include "platform/CupsPrintSystem.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/ScriptedDialogs.h"
@@ -15,6 +15,8 @@
 #include "state/SharedState.h"
 #include "tests/support/PrintTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/catalogue/CatalogueFixture.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QFile>
 #include <QRadioButton>
@@ -30,28 +32,14 @@ using testsupport::TestPrintQueue;
 
 namespace {
 
-class CupsCatalogue : public ::testing::Test {
+class CupsCatalogue : public CatalogueFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        CatalogueFixture::SetUp();
         ASSERT_TRUE(settings.isValid());
-        auto failure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
-        dialogs.onFailure = failure;
-        fileDialogs.onFailure = failure;
-        display.currentMode = {24, 1280, 1024, 60};
-        services.dialogs = &dialogs;
-        services.fileDialogs = &fileDialogs;
-        services.display = &display;
         services.printing = &system;
-        File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
-        File1.setPath(dir.path());
-        mark = QStringLiteral("c") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    }
-    void TearDown() override
-    {
-        dialogs.verifyAllUsed();
-        fileDialogs.verifyAllUsed();
+        mark = uniqueMark();
     }
     QString picture(const QString& name, QSize size, QColor colour)
     {
@@ -61,22 +49,17 @@ protected:
         EXPECT_TRUE(image.save(path, "JPG"));
         return path;
     }
-    // Prints the folder's sheets through Form7 and returns the PDFs the queue wrote, by page.
+    // Prints the folder's sheets through CatalogueWindow and returns the PDFs the queue wrote, by page.
     std::vector<QString> printCatalogue(bool allPages)
     {
-        File1.forget();
-        File1.refresh();
-        state.PageCount = std::max(1, (File1.listCount() + 19) / 20);
-        state.CurrentPage = 1;
-        Form7 w(state, services, Form7::MainWindowLink{&mainWindow, &File1, faces::storedPicture(0)});
-        w.printJobTitle = mark;
-        w.Form_Load();
-        w.show();
+        showPage(1);
+        const std::unique_ptr<CatalogueWindow> w = open();
+        w->printJobTitle = mark;
         if (allPages)
-            w.Option1[1]->click();
+            w->pageOptions[1]->click();
         TestPrintQueue queue;
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
-        std::vector<QString> pdfs(std::size_t(allPages ? state.PageCount : 1));
+        QTest::mouseClick(w->printButton, Qt::LeftButton);
+        std::vector<QString> pdfs(std::size_t(allPages ? state.pageCount : 1));
         for (std::size_t n = 0; n < pdfs.size(); ++n) {
             const QString pdf = queue.takePdf(mark);
             if (pdf.isEmpty()) {
@@ -85,7 +68,7 @@ protected:
             }
             // The jobs may finish in any order: each sheet is known by its heading.
             const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("(\\d+)/%1").arg(state.PageCount)).match(testsupport::pdfText(pdf));
+                QRegularExpression(QStringLiteral("(\\d+)/%1").arg(state.pageCount)).match(testsupport::pdfText(pdf));
             const int page = m.hasMatch() ? m.captured(1).toInt() : 0;
             if (page < 1 || page > int(pdfs.size()) || !pdfs[std::size_t(page - 1)].isEmpty())
                 ADD_FAILURE() << "no single heading in " << pdf.toStdString();
@@ -103,15 +86,8 @@ protected:
     }
     static QRectF grown(const QRectF& r, double mm) { return r.adjusted(-mm, -mm, mm, mm); }
 
-    QTemporaryDir dir, settings;
+    QTemporaryDir settings;
     platform::CupsPrintSystem system{settings.filePath(QStringLiteral("settings.ini"))};
-    SharedState state;
-    FileList File1;
-    QWidget mainWindow;
-    platform::fake::ScriptedDialogs dialogs;
-    platform::fake::ScriptedFileDialogs fileDialogs;
-    platform::fake::FakeDisplaySettings display;
-    platform::Services services;
     QString mark;
 };
 
@@ -184,7 +160,7 @@ TEST_F(CupsCatalogue, AlbumSheetHasTheWizardPicturesInCellsZeroToSix)
     album.printJobTitle = mark;
     QWidget wizardWindow;
     TestPrintQueue queue;
-    album.Command7_Click(&wizardWindow, paths, dir.path());
+    album.printAlbum(&wizardWindow, paths, dir.path());
     const QString pdf = queue.takePdf(mark);
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(wizardWindow.isEnabled());
@@ -203,6 +179,42 @@ TEST_F(CupsCatalogue, AlbumSheetHasTheWizardPicturesInCellsZeroToSix)
     const QString text = testsupport::pdfText(pdf);
     EXPECT_FALSE(text.contains(QStringLiteral("w0.jpg")));
     EXPECT_FALSE(text.contains(QStringLiteral("1/1")));
+}
+
+// The correction is measured on the portrait calibration sheet in the paper's own axes; the
+// landscape catalogue and album sheets, which lie turned on the paper, move and scale along
+// those axes.
+TEST_F(CupsCatalogue, TheCorrectionMovesTheSheetsAlongThePapersAxes)
+{
+    KESTROV_REQUIRE_CUPS();
+    const platform::PrintCorrection correction{-4.0, 1.0, 1.02, 0.97};
+    system.setCorrection(TestPrintQueue::queueName(), correction);
+    const QString path = picture(QStringLiteral("a.jpg"), {120, 60}, QColor(200, 200, 200));
+    // Where a rectangle of the sheet lies on the paper: the sheet's top along the paper's left
+    // edge, its x running up from the bottom of the paper.
+    const auto onPaper = [](const QString& pdf, const QRectF& r) {
+        const double length = testsupport::pdfPageSizeMm(pdf).height();
+        return QRectF(r.y(), length - r.x() - r.width(), r.height(), r.width());
+    };
+    const auto expectFrames = [&](const QString& pdf) {
+        ASSERT_FALSE(pdf.isEmpty());
+        const QImage page = testsupport::renderPdfPage(pdf);
+        for (int k : {0, SheetFurniture::CellCount - 1}) {
+            SCOPED_TRACE(testing::Message() << "cell " << k);
+            const QRectF cell = SheetFurniture::cell(k);
+            testsupport::expectBoxNear(darkBoxMm(page, 254, correction.map(onPaper(pdf, grown(cell, 0.6)))),
+                                       correction.map(onPaper(pdf, grown(cell, 0.05))), 0.15);
+        }
+    };
+    const std::vector<QString> pdfs = printCatalogue(false);
+    ASSERT_EQ(pdfs.size(), 1u);
+    expectFrames(pdfs[0]);
+
+    catalogue::AlbumPrint album(services, faces::storedPicture(0));
+    album.printJobTitle = mark;
+    TestPrintQueue queue;
+    album.printAlbum(nullptr, {path}, dir.path());
+    expectFrames(queue.takePdf(mark));
 }
 
 } // namespace

@@ -68,12 +68,12 @@ TEST_F(Batch, WithNothingSelectedTheButtonsDoNothing)
 {
     writePictures(3);
     FileManagerPanel& p = enter();
-    click(p.Command23);
-    click(p.Command24);
-    click(p.Command25);
+    click(p.copyButton);
+    click(p.moveButton);
+    click(p.deleteButton);
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(shell.folderPicks().empty());
-    EXPECT_TRUE(app->form1().Frame2->isEnabled());
+    EXPECT_TRUE(app->mainWindow().fileManagerFrame->isEnabled());
 }
 
 struct RefusalCase {
@@ -100,7 +100,7 @@ TEST_P(NameClash, RefusesBeforeAnythingIsCopied)
     select({0, 1});
     shell.expectFolderPick(dest);
     dialogs.expectMessage(Answer::Ok);
-    click(c.move ? p.Command24 : p.Command23);
+    click(c.move ? p.moveButton : p.copyButton);
 
     ASSERT_EQ(shell.folderPicks().size(), 1u);
     EXPECT_EQ(shell.folderPicks()[0].title,
@@ -115,16 +115,16 @@ TEST_P(NameClash, RefusesBeforeAnythingIsCopied)
     EXPECT_EQ(lastMessage().buttons, platform::Buttons::Ok);
     EXPECT_EQ(platformtest::tree(platform::toFsPath(root.path())), before);
     EXPECT_EQ(selection(), (QStringList{"p00.jpg", "p01.jpg"}));
-    EXPECT_TRUE(app->form1().Frame2->isEnabled());
+    EXPECT_TRUE(app->mainWindow().fileManagerFrame->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NameClash,
     ::testing::Values(
-        RefusalCase{"CopyOntoANameThatDiffersInCase", false, "P01.JPG",
+        RefusalCase{"CopyOntoTheSameName", false, "p01.jpg",
                     "保存先フォルダに同名のファイルが存在します。どちらかのファイル名を変更後、実行してください。"},
-        RefusalCase{"MoveOntoANameThatDiffersInCase", true, "p00.JPG",
+        RefusalCase{"MoveOntoTheSameName", true, "p00.jpg",
                     "移動先フォルダに同名のファイルが存在します。どちらかのファイル名を変更後、実行してください。\n"
                     "ファイル名の変更には「連番リネーム」をご使用されると便利です。"},
         RefusalCase{"CopyIntoTheFolderItself", false, "",
@@ -141,13 +141,13 @@ TEST_F(Batch, CopyAndMoveTakeTheSelectionAndEmptyIt)
 
     select({3, 1});
     shell.expectFolderPick(copies + QLatin1Char('/'));
-    click(p.Command23);
+    click(p.copyButton);
     EXPECT_EQ(readFile(platform::toFsPath(copies) / "p01.jpg"), p1);
     EXPECT_TRUE(there(platform::toFsPath(copies) / "p03.jpg"));
     EXPECT_EQ(bytesOf(QStringLiteral("p01.jpg")), p1);
     EXPECT_TRUE(selection().isEmpty());
     EXPECT_TRUE(markedSlots().isEmpty());
-    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　0枚"));
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　0枚"));
 
     // A read-only file moves; the page is drawn again without it. Within one file system a
     // move is a rename: the file keeps its inode.
@@ -156,18 +156,18 @@ TEST_F(Batch, CopyAndMoveTakeTheSelectionAndEmptyIt)
     ASSERT_EQ(::lstat((albumPath() / "p04.jpg").c_str(), &before), 0);
     select({1, 4});
     shell.expectFolderPick(moved);
-    click(p.Command24);
+    click(p.moveButton);
     EXPECT_EQ(readFile(platform::toFsPath(moved) / "p01.jpg"), p1);
     ASSERT_EQ(::lstat((platform::toFsPath(moved) / "p04.jpg").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_FALSE(there(albumPath() / "p01.jpg"));
     EXPECT_FALSE(there(albumPath() / "p04.jpg"));
-    EXPECT_EQ(p.Label7->text(), QStringLiteral("3枚　Page　1 / 1"));
-    EXPECT_EQ(state().PageFileNames[1], QStringLiteral("p02.jpg"));
+    EXPECT_EQ(p.pageInfoLabel->text(), QStringLiteral("3枚　Page　1 / 1"));
+    EXPECT_EQ(state().pageFileNames[1], QStringLiteral("p02.jpg"));
     EXPECT_TRUE(selection().isEmpty());
     EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_TRUE(app->form1().Frame2->isEnabled());
-    EXPECT_TRUE(app->form1().Picture4->isEnabled());
+    EXPECT_TRUE(app->mainWindow().fileManagerFrame->isEnabled());
+    EXPECT_TRUE(app->mainWindow().pageArea->isEnabled());
 }
 
 TEST_F(Batch, DeletesPermanentlyOrIntoTheTrash)
@@ -179,7 +179,7 @@ TEST_F(Batch, DeletesPermanentlyOrIntoTheTrash)
     // Cancel, the default, changes nothing.
     select({0, 2, 4});
     dialogs.expectMessage(Answer::Cancel);
-    click(p.Command25);
+    click(p.deleteButton);
     const platform::MessageRequest& q = lastMessage();
     EXPECT_EQ(q.text, QStringLiteral("選択された　3個のファイルを完全に削除（ゴミ箱には保存されません）します。\n \n"
                                      "「はい」：完全に削除　「いいえ」：ゴミ箱行き　「キャンセル」：実行せずに中止"));
@@ -192,7 +192,7 @@ TEST_F(Batch, DeletesPermanentlyOrIntoTheTrash)
 
     // No: into the trash, each with a valid entry from which it can be put back.
     dialogs.expectMessage(Answer::No);
-    click(p.Command25);
+    click(p.deleteButton);
     const FsPath trash = platform::toFsPath(dataHome.path()) / "Trash";
     for (const char* name : {"p00.jpg", "p02.jpg", "p04.jpg"}) {
         EXPECT_FALSE(there(albumPath() / name)) << name;
@@ -204,19 +204,19 @@ TEST_F(Batch, DeletesPermanentlyOrIntoTheTrash)
     ASSERT_EQ(::rename((trash / "files" / "p02.jpg").c_str(), (albumPath() / "p02.jpg").c_str()), 0);
     EXPECT_EQ(bytesOf(QStringLiteral("p02.jpg")), p2);
     EXPECT_TRUE(selection().isEmpty());
-    EXPECT_EQ(p.Label7->text(), QStringLiteral("3枚　Page　1 / 1"));
+    EXPECT_EQ(p.pageInfoLabel->text(), QStringLiteral("3枚　Page　1 / 1"));
 
     // Yes: gone for good, nothing in the trash. The page still shows the three that were
     // left; the one put back shows after the redraw.
-    click(p.Command21);
+    click(p.selectPageButton);
     dialogs.expectMessage(Answer::Yes);
-    click(p.Command25);
+    click(p.deleteButton);
     for (const char* name : {"p01.jpg", "p03.jpg", "p05.jpg"}) {
         EXPECT_FALSE(there(albumPath() / name)) << name;
         EXPECT_FALSE(there(trash / "files" / name)) << name;
     }
-    EXPECT_EQ(p.Label7->text(), QStringLiteral("1枚　Page　1 / 1"));
-    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　0枚"));
+    EXPECT_EQ(p.pageInfoLabel->text(), QStringLiteral("1枚　Page　1 / 1"));
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　0枚"));
 }
 
 // One file of the folder cannot be handled at one step of its operation.
@@ -253,14 +253,14 @@ TEST_P(OneFailureOfTen, NineAreDoneAndTheOneStaysSelected)
     fs.step = c.step;
     FileManagerPanel& p = enter();
     p.setFileSystem(&fs);
-    click(p.Command21);
+    click(p.selectPageButton);
     ASSERT_EQ(selection().size(), 10);
     if (c.button == 25)
         dialogs.expectMessage(c.answer);
     else
         shell.expectFolderPick(dest);
     dialogs.expectMessage(Answer::Ok);
-    click(c.button == 23 ? p.Command23 : c.button == 24 ? p.Command24 : p.Command25);
+    click(c.button == 23 ? p.copyButton : c.button == 24 ? p.moveButton : p.deleteButton);
 
     // The failure is told once, at the end, with the file and the reason.
     const platform::MessageRequest& m = lastMessage();
@@ -270,7 +270,7 @@ TEST_P(OneFailureOfTen, NineAreDoneAndTheOneStaysSelected)
         << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(QStringLiteral("p05.jpg：") + platform::shelltexts::reasonOf(EIO))) << m.text.toStdString();
     EXPECT_EQ(selection(), QStringList{QStringLiteral("p05.jpg")});
-    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　1枚"));
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　1枚"));
     EXPECT_EQ(markedSlots(), QStringList{QStringLiteral("p05.jpg")});
     EXPECT_EQ(bytesOf(QStringLiteral("p05.jpg")), p5);
     for (int i = 0; i < 10; ++i) {
@@ -324,6 +324,42 @@ private:
     }
 };
 
+// On a volume that tells letter case apart, A.jpg and a.jpg are two files: the marks, the count
+// and the batch agree on which are selected.
+TEST_F(Batch, NamesThatDifferOnlyInCaseAreTwoFilesWhereTheVolumeSaysSo)
+{
+    bool ignores = true;
+    ASSERT_EQ(platform::probeCaseInsensitive(platform::posixFileSystem(), albumPath(), ignores), 0);
+    if (ignores)
+        GTEST_SKIP() << "the temporary folder's volume ignores letter case";
+    for (const char* name : {"A.jpg", "a.jpg", "b.jpg"})
+        writePicture(album + QLatin1Char('/') + QString::fromLatin1(name));
+    FileManagerPanel& p = enter();
+    const auto slotOf = [&](const char* name) {
+        const auto& names = state().pageFileNames;
+        return int(std::find(names.begin(), names.end(), QString::fromLatin1(name)) - names.begin());
+    };
+    clickSlot(slotOf("A.jpg"));
+    clickSlot(slotOf("a.jpg"));
+    EXPECT_EQ(selection(), (QStringList{"A.jpg", "a.jpg"}));
+    EXPECT_EQ(markedSlots().size(), 2);
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　2枚"));
+    clickSlot(slotOf("a.jpg"));
+    EXPECT_EQ(selection(), QStringList{"A.jpg"});
+    EXPECT_EQ(markedSlots(), QStringList{"A.jpg"});
+
+    click(p.selectPageButton);
+    EXPECT_EQ(selection().size(), 3);
+    EXPECT_EQ(markedSlots().size(), 3);
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　3枚"));
+    dialogs.expectMessage(Answer::No);   // into the trash
+    click(p.deleteButton);
+    for (const char* name : {"A.jpg", "a.jpg", "b.jpg"})
+        EXPECT_FALSE(there(albumPath() / name)) << name;
+    EXPECT_TRUE(selection().isEmpty());
+    EXPECT_TRUE(markedSlots().isEmpty());
+}
+
 TEST_F(Batch, AnAccessErrorIsTriedOnceMoreAsAWritableFile)
 {
     writePictures(3);
@@ -337,7 +373,7 @@ TEST_F(Batch, AnAccessErrorIsTriedOnceMoreAsAWritableFile)
     select({0, 1});
     shell.expectFolderPick(dest);
     dialogs.expectMessage(Answer::Ok);
-    click(p.Command24);
+    click(p.moveButton);
     EXPECT_TRUE(there(platform::toFsPath(dest) / "p00.jpg"));
     EXPECT_EQ(modeOf(platform::toFsPath(dest) / "p00.jpg") & S_IWUSR, mode_t(S_IWUSR));
     // The file that still cannot be moved keeps its permissions and its place.
@@ -348,9 +384,9 @@ TEST_F(Batch, AnAccessErrorIsTriedOnceMoreAsAWritableFile)
 
     // The same for a permanent delete.
     fs.stubborn.clear();
-    click(p.Command21);
+    click(p.selectPageButton);
     dialogs.expectMessage(Answer::Yes);
-    click(p.Command25);
+    click(p.deleteButton);
     EXPECT_FALSE(there(albumPath() / "p01.jpg"));
     EXPECT_FALSE(there(albumPath() / "p02.jpg"));
     EXPECT_TRUE(selection().isEmpty());
@@ -367,10 +403,10 @@ TEST_F(Batch, AMoveOntoAVolumeThatFillsUpLosesNoFile)
         platformtest::writeFile(albumPath() / name, files[name]);
     }
     FileManagerPanel& p = enter();
-    click(p.Command21);
+    click(p.selectPageButton);
     shell.expectFolderPick(platform::displayPath(small.path()));
     dialogs.expectMessage(Answer::Ok);
-    click(p.Command24);
+    click(p.moveButton);
 
     QStringList stayed;
     for (const auto& [name, content] : files) {
@@ -399,32 +435,32 @@ TEST_F(Batch, NamesThatAreNotUtf8AreCopiedMovedAndTrashedUnderTheirOwnBytes)
     platformtest::writeFile(albumPath() / sjisName2, "shashin");
     const QString copies = folder(QStringLiteral("copies"));
     const QString moved = folder(QStringLiteral("moved"));
-    Form1& f = start();
+    MainWindow& f = start();
     FileManagerPanel& p = enter();
     int nihon = -1, shashin = -1;
     for (int i = 0; i < 2; ++i) {
-        const QByteArray bytes = platform::pathBytesFromText(state().PageFileNames[std::size_t(i)]);
+        const QByteArray bytes = platform::pathBytesFromText(state().pageFileNames[std::size_t(i)]);
         (bytes.toStdString() == sjisName ? nihon : shashin) = i;
     }
     ASSERT_GE(nihon, 0);
     ASSERT_GE(shashin, 0);
-    EXPECT_EQ(f.Label1[std::size_t(nihon)]->text(), QStringLiteral("日本.jpg"));
+    EXPECT_EQ(f.thumbnailCaptions[std::size_t(nihon)]->text(), QStringLiteral("日本.jpg"));
 
     select({nihon});
     shell.expectFolderPick(copies);
-    click(p.Command23);
+    click(p.copyButton);
     EXPECT_EQ(readFile(platform::toFsPath(copies) / sjisName), "nihon");
 
     select({nihon});
     shell.expectFolderPick(moved);
-    click(p.Command24);
+    click(p.moveButton);
     EXPECT_EQ(readFile(platform::toFsPath(moved) / sjisName), "nihon");
     EXPECT_FALSE(there(albumPath() / sjisName));
 
-    ASSERT_EQ(platform::pathBytesFromText(state().PageFileNames[0]).toStdString(), sjisName2);
+    ASSERT_EQ(platform::pathBytesFromText(state().pageFileNames[0]).toStdString(), sjisName2);
     select({0});
     dialogs.expectMessage(Answer::No);
-    click(p.Command25);
+    click(p.deleteButton);
     const FsPath trash = platform::toFsPath(dataHome.path()) / "Trash";
     EXPECT_EQ(readFile(trash / "files" / sjisName2), "shashin");
     const auto info = platform::readTrashInfo(trash / "info" / (sjisName2 + ".trashinfo"));
@@ -463,30 +499,30 @@ TEST_F(Batch, TheWorkRunsOffTheInterfaceThreadWhileThePanelWaits)
     const QString dest = folder(QStringLiteral("dest"));
     HeldBeforeRename fs;
     fs.name = "p02.jpg";
-    Form1& f = start();
+    MainWindow& f = start();
     FileManagerPanel& p = enter();
     p.setFileSystem(&fs);
-    click(p.Command21);
+    click(p.selectPageButton);
     shell.expectFolderPick(dest);
     bool looked = false;
     QTimer::singleShot(0, &f, [&] {
         looked = true;
         EXPECT_TRUE(testsupport::waitUntil([&] { return fs.held.load(); }));
         EXPECT_TRUE(p.batchRunning());
-        EXPECT_FALSE(f.Frame2->isEnabled());
-        EXPECT_FALSE(f.Picture4->isEnabled());
+        EXPECT_FALSE(f.fileManagerFrame->isEnabled());
+        EXPECT_FALSE(f.pageArea->isEnabled());
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        EXPECT_TRUE(f.Timer2->isActive());
+        EXPECT_TRUE(f.captionBlinkTimer->isActive());
         // Two of four files are done: the strip shows half its width.
-        EXPECT_TRUE(testsupport::waitUntil([&] { return p.Picture6->image().pixelColor(40, 7) == QColor(255, 255, 0); }));
-        EXPECT_NE(p.Picture6->image().pixelColor(70, 7), QColor(255, 255, 0));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return p.batchProgress->image().pixelColor(40, 7) == QColor(255, 255, 0); }));
+        EXPECT_NE(p.batchProgress->image().pixelColor(70, 7), QColor(255, 255, 0));
         fs.release.release();
     });
-    click(p.Command24);
+    click(p.moveButton);
     EXPECT_TRUE(looked);
     EXPECT_FALSE(p.batchRunning());
-    EXPECT_TRUE(f.Frame2->isEnabled());
+    EXPECT_TRUE(f.fileManagerFrame->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(platformtest::tree(platform::toFsPath(dest)).size(), 4u);
     EXPECT_TRUE(selection().isEmpty());
@@ -521,10 +557,10 @@ TEST_F(Batch, ADestinationThatGoesAwayTakesNoFileUnderItsName)
     fs.elsewhere = platform::toFsPath(root.path()) / "elsewhere";
     FileManagerPanel& p = enter();
     p.setFileSystem(&fs);
-    click(p.Command21);
+    click(p.selectPageButton);
     shell.expectFolderPick(platform::displayPath(fs.destination));
     dialogs.expectMessage(Answer::Ok);
-    click(p.Command24);
+    click(p.moveButton);
     EXPECT_TRUE(there(fs.elsewhere / "p00.jpg"));
     EXPECT_FALSE(there(fs.destination));
     EXPECT_TRUE(there(albumPath() / "p01.jpg"));

@@ -4,6 +4,7 @@
 #include "filemanager/BatchOperation.h"
 #include "filemanager/ModeRules.h"
 #include "filemanager/Selection.h"
+#include "modepanel/ModeRules.h"
 #include "platform/PathText.h"
 #include "tests/platform/PlatformTestSupport.h"
 
@@ -14,7 +15,8 @@ using filemanager::Selection;
 namespace {
 
 // A script of selection commands: "+x" toggles x, "page:a,b,c" selects a page holding a, b, c,
-// "folder:a,b" selects the folder, "clear" empties.
+// "folder:a,b" selects the folder, "clear" empties, "exact" makes case count (a case-sensitive
+// volume).
 struct SelectionCase {
     const char* name;
     std::vector<const char*> commands;
@@ -28,7 +30,9 @@ TEST_P(SelectionCommands, KeepSelectionOrderWithoutDuplicates)
     Selection s;
     for (const char* command : GetParam().commands) {
         const QString c = QString::fromUtf8(command);
-        if (c.startsWith(QLatin1Char('+')))
+        if (c == QStringLiteral("exact"))
+            s.setIgnoresCase(false);
+        else if (c.startsWith(QLatin1Char('+')))
             s.toggle(c.mid(1));
         else if (c.startsWith(QStringLiteral("page:")))
             s.addMissing(c.mid(5).split(QLatin1Char(',')));
@@ -47,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"UnselectingKeepsTheOthersInOrder", {"+b", "+a", "+c", "+a"}, {"b", "c"}},
         SelectionCase{"ClickingTwiceLeavesItAsItWas", {"+a", "+b", "+b"}, {"a"}},
         SelectionCase{"MembershipIgnoresCase", {"+Photo.JPG", "+photo.jpg"}, {}},
+        SelectionCase{"OnACaseSensitiveVolumeTwoSpellingsAreTwoFiles", {"exact", "+A.jpg", "+a.jpg"}, {"A.jpg", "a.jpg"}},
+        SelectionCase{"OnACaseSensitiveVolumeThePageAddsEachSpelling", {"exact", "+A.jpg", "page:A.jpg,a.jpg,b.jpg"},
+                      {"A.jpg", "a.jpg", "b.jpg"}},
+        SelectionCase{"OnACaseSensitiveVolumeUnselectingTakesOnlyThatSpelling", {"exact", "folder:A.jpg,a.jpg", "+a.jpg"},
+                      {"A.jpg"}},
         SelectionCase{"ThePageAddsOnlyMissingOnesAtTheEnd", {"+p3", "+P1", "page:p0,p1,p2,p3,p4"},
                       {"p3", "P1", "p0", "p2", "p4"}},
         SelectionCase{"TheFolderRebuildsInListOrder", {"+z", "+b", "folder:a,b,c"}, {"a", "b", "c"}},
@@ -88,8 +97,8 @@ TEST(FileManagerRules, BlinkingAlternatesAndRenameComesFirst)
 TEST(FileManagerRules, ProgressStrips)
 {
     // The drawing strip: whole steps of the width per slot.
-    EXPECT_EQ(filemanager::renderProgressEnd(125, 19, 19), 6 * 20 - 5);
-    EXPECT_EQ(filemanager::renderProgressEnd(125, 0, 0), 120);
+    EXPECT_EQ(modepanel::renderProgressEnd(125, 19, 19), 6 * 20 - 5);
+    EXPECT_EQ(modepanel::renderProgressEnd(125, 0, 0), 120);
     // The batch strip grows with every file even for more files than pixels, and ends full.
     EXPECT_EQ(filemanager::batchProgressEnd(113, 999, 1000), 108);
     EXPECT_LT(filemanager::batchProgressEnd(113, 99, 1000), filemanager::batchProgressEnd(113, 199, 1000));
@@ -97,11 +106,25 @@ TEST(FileManagerRules, ProgressStrips)
     EXPECT_EQ(filemanager::batchProgressEnd(113, 0, 1), 108);
 }
 
-TEST(FileManagerRules, TheSameNameTestIgnoresCase)
+TEST(FileManagerRules, TheSameNameTestFollowsTheDestinationsRule)
 {
-    EXPECT_TRUE(filemanager::sameNameClash({"b.jpg", "Photo.JPG"}, {"a.txt", "photo.jpg"}));
-    EXPECT_FALSE(filemanager::sameNameClash({"b.jpg"}, {"a.jpg", "bb.jpg"}));
-    EXPECT_FALSE(filemanager::sameNameClash({}, {"a.jpg"}));
+    struct Case {
+        QStringList selection, there;
+        bool ignoresCase, clash;
+    };
+    const Case cases[] = {
+        {{"b.jpg", "Photo.JPG"}, {"a.txt", "photo.jpg"}, true, true},
+        {{"b.jpg", "Photo.JPG"}, {"a.txt", "photo.jpg"}, false, false},
+        {{"b.jpg", "Photo.JPG"}, {"Photo.JPG"}, false, true},
+        {{"b.jpg"}, {"a.jpg", "bb.jpg"}, true, false},
+        {{}, {"a.jpg"}, true, false},
+        // Two files of a case-sensitive folder would meet under one name.
+        {{"A.jpg", "a.jpg"}, {}, true, true},
+        {{"A.jpg", "a.jpg"}, {}, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filemanager::sameNameClash(c.selection, c.there, c.ignoresCase), c.clash)
+            << c.selection.join(u',').toStdString() << " / " << c.there.join(u',').toStdString() << " " << c.ignoresCase;
 }
 
 TEST(FileManagerRules, TheFailureSummaryNamesEachFileAndWhy)

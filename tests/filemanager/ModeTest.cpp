@@ -37,30 +37,30 @@ TEST_P(EnteringOnAPage, KeepsThePageAndItsPagingButtons)
 {
     const PagingCase& c = GetParam();
     writePictures(c.files);
-    Form1& f = start();
-    f.List1_DblClick(c.page - 1);
+    MainWindow& f = start();
+    f.showChosenPage(c.page - 1);
     ASSERT_TRUE(idle());
-    const QString firstShown = state().PageFileNames[0];
+    const QString firstShown = state().pageFileNames[0];
     FileManagerPanel& p = enter();
-    EXPECT_EQ(p.FileManagerPage, c.page);
-    EXPECT_EQ(p.FileManagerPageCount, (c.files + 19) / 20);
-    EXPECT_EQ(p.Label7->text(), pageInfo(c.files, c.page, (c.files + 19) / 20));
-    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　0枚"));
-    EXPECT_EQ(p.Command17->isEnabled(), c.previous);
-    EXPECT_EQ(p.Command18->isEnabled(), c.next);
-    EXPECT_EQ(p.Command22->isEnabled(), c.folder);
-    EXPECT_FALSE(p.Command19->isEnabled());
-    EXPECT_EQ(p.List9->count(), (c.files + 19) / 20);
+    EXPECT_EQ(p.fileManagerPage, c.page);
+    EXPECT_EQ(p.fileManagerPageCount, (c.files + 19) / 20);
+    EXPECT_EQ(p.pageInfoLabel->text(), pageInfo(c.files, c.page, (c.files + 19) / 20));
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　0枚"));
+    EXPECT_EQ(p.previousPageButton->isEnabled(), c.previous);
+    EXPECT_EQ(p.nextPageButton->isEnabled(), c.next);
+    EXPECT_EQ(p.selectFolderButton->isEnabled(), c.folder);
+    EXPECT_FALSE(p.stopDrawingButton->isEnabled());
+    EXPECT_EQ(p.pageList->count(), (c.files + 19) / 20);
     // The page is not drawn again on entry; the side column gives way to the panel.
-    EXPECT_EQ(state().PageFileNames[0], firstShown);
-    EXPECT_TRUE(f.Frame2->isVisible());
-    EXPECT_FALSE(f.Command16->isVisible());
-    EXPECT_EQ(f.Frame2->x(), f.Picture4->width() - 140);
-    p.RenderFileManagerPage();
-    EXPECT_EQ(p.LastSlot, c.lastSlotAfterRender);
-    EXPECT_EQ(state().PageFileNames[0], firstShown);
-    EXPECT_EQ(p.Command17->isEnabled(), c.previous);
-    EXPECT_EQ(p.Command18->isEnabled(), c.next);
+    EXPECT_EQ(state().pageFileNames[0], firstShown);
+    EXPECT_TRUE(f.fileManagerFrame->isVisible());
+    EXPECT_FALSE(f.fileManagerButton->isVisible());
+    EXPECT_EQ(f.fileManagerFrame->x(), f.pageArea->width() - 140);
+    p.renderFileManagerPage();
+    EXPECT_EQ(p.lastPageSlot, c.lastSlotAfterRender);
+    EXPECT_EQ(state().pageFileNames[0], firstShown);
+    EXPECT_EQ(p.previousPageButton->isEnabled(), c.previous);
+    EXPECT_EQ(p.nextPageButton->isEnabled(), c.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EnteringOnAPage,
@@ -73,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Table, EnteringOnAPage,
 TEST_F(FileManagerTest, FilesInTheWizardKeepTheModeFromStarting)
 {
     writePictures(3);
-    Form1& f = start();
+    MainWindow& f = start();
     app->wizardList().append(album + QStringLiteral("/P01.JPG"));  // the same file, other case
     dialogs.expectMessage(Answer::Ok);
-    QTest::mouseClick(f.Command16, Qt::LeftButton);
+    QTest::mouseClick(f.fileManagerButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const platform::MessageRequest& m = dialogs.messages()[0].request;
     EXPECT_EQ(m.text, QStringLiteral("このフォルダには、設定印刷ウイザードにて使用中のファイルが存在します。\n"
@@ -84,30 +84,30 @@ TEST_F(FileManagerTest, FilesInTheWizardKeepTheModeFromStarting)
     EXPECT_EQ(m.title, QStringLiteral("ファイルマネージャを実行出来ません"));
     EXPECT_EQ(m.icon, platform::Icon::Exclamation);
     EXPECT_EQ(m.buttons, platform::Buttons::Ok);
-    EXPECT_FALSE(state().FileManagerModeActive);
-    EXPECT_FALSE(f.Frame2->isVisible());
-    EXPECT_TRUE(f.Command16->isVisible());
-    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_FALSE(state().fileManagerModeActive);
+    EXPECT_FALSE(f.fileManagerFrame->isVisible());
+    EXPECT_TRUE(f.fileManagerButton->isVisible());
+    EXPECT_FALSE(f.captionBlinkTimer->isActive());
 }
 
 TEST_F(FileManagerTest, ClicksToggleFilesInTheOrderTheyWereSelected)
 {
     writePictures(23);
-    Form1& f = start();
+    MainWindow& f = start();
     FileManagerPanel& p = enter();
     clickSlot(1);
     clickSlot(0);
     clickSlot(2);
     EXPECT_EQ(selection(), (QStringList{"p01.jpg", "p00.jpg", "p02.jpg"}));
-    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　3枚"));
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　3枚"));
     clickSlot(0);
     EXPECT_EQ(selection(), (QStringList{"p01.jpg", "p02.jpg"}));
     EXPECT_EQ(markedSlots(), (QStringList{"p01.jpg", "p02.jpg"}));
-    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　2枚"));
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　2枚"));
     // A double click opens the viewer; it toggles once, not twice.
     bool viewerShown = false;
     f.showViewer = [&] { viewerShown = true; };
-    QWidget* cell = f.Pic[5];
+    QWidget* cell = f.thumbnailCells[5];
     QTest::mouseDClick(f.windowHandle(), Qt::LeftButton, {}, cell->mapTo(&f, cell->rect().center()));
     ASSERT_TRUE(idle());
     EXPECT_TRUE(viewerShown);
@@ -115,28 +115,28 @@ TEST_F(FileManagerTest, ClicksToggleFilesInTheOrderTheyWereSelected)
     clickSlot(5);
 
     // On the last page an empty slot does nothing; marks survive paging.
-    click(p.Command18);
-    EXPECT_EQ(p.FileManagerPage, 2);
-    EXPECT_EQ(p.LastSlot, 2);
+    click(p.nextPageButton);
+    EXPECT_EQ(p.fileManagerPage, 2);
+    EXPECT_EQ(p.lastPageSlot, 2);
     EXPECT_TRUE(markedSlots().isEmpty());
     clickSlot(7);
     EXPECT_EQ(selection(), (QStringList{"p01.jpg", "p02.jpg"}));
     clickSlot(1);
-    click(p.Command17);
+    click(p.previousPageButton);
     EXPECT_EQ(markedSlots(), (QStringList{"p01.jpg", "p02.jpg"}));
     EXPECT_EQ(selection(), (QStringList{"p01.jpg", "p02.jpg", "p21.jpg"}));
 
     // Selecting the page adds only the missing ones, at the end, in list order.
-    click(p.Command21);
+    click(p.selectPageButton);
     ASSERT_EQ(selection().size(), 21);
     EXPECT_EQ(selection().mid(0, 5), (QStringList{"p01.jpg", "p02.jpg", "p21.jpg", "p00.jpg", "p03.jpg"}));
     EXPECT_EQ(selection().last(), QStringLiteral("p19.jpg"));
     EXPECT_EQ(markedSlots().size(), 20);
 
-    click(p.Command20);
+    click(p.clearSelectionButton);
     EXPECT_TRUE(selection().isEmpty());
     EXPECT_TRUE(markedSlots().isEmpty());
-    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　0枚"));
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　0枚"));
 }
 
 TEST_F(FileManagerTest, SelectingTheFolderMarksOnlyTheShownPageButCountsAll)
@@ -144,16 +144,16 @@ TEST_F(FileManagerTest, SelectingTheFolderMarksOnlyTheShownPageButCountsAll)
     writePictures(45);
     start();
     FileManagerPanel& p = enter();
-    click(p.Command18);
-    click(p.Command22);
+    click(p.nextPageButton);
+    click(p.selectFolderButton);
     EXPECT_EQ(selection().size(), 45);
     EXPECT_EQ(selection().first(), QStringLiteral("p00.jpg"));
-    EXPECT_EQ(p.Label5->text(), QStringLiteral("選択済　45枚"));
+    EXPECT_EQ(p.selectedCountLabel->text(), QStringLiteral("選択済　45枚"));
     EXPECT_EQ(markedSlots().size(), 20);
     EXPECT_EQ(markedSlots().first(), QStringLiteral("p20.jpg"));
-    p.List9_DblClick(2);
+    p.showChosenPage(2);
     ASSERT_TRUE(idle());
-    EXPECT_EQ(p.LastSlot, 4);
+    EXPECT_EQ(p.lastPageSlot, 4);
     EXPECT_EQ(markedSlots(), (QStringList{"p40.jpg", "p41.jpg", "p42.jpg", "p43.jpg", "p44.jpg"}));
 }
 
@@ -162,15 +162,15 @@ TEST_F(FileManagerTest, ShowAllAsksFirstAndDrawsOtherFilesAsDocuments)
     writePictures(21);
     writePicture(album + QStringLiteral("/Photo.JPG"), {300, 200});
     writeText(album + QStringLiteral("/notes.txt"), "text");
-    Form1& f = start();
+    MainWindow& f = start();
     FileManagerPanel& p = enter();
-    click(p.Command18);
-    ASSERT_EQ(p.FileManagerPage, 2);
+    click(p.nextPageButton);
+    ASSERT_EQ(p.fileManagerPage, 2);
     clickSlot(1);
 
     // Cancel (the default) unticks the box, keeps the pattern and shows page 1 again.
     dialogs.expectMessage(Answer::Cancel);
-    click(p.Check2);
+    click(p.showAllFilesCheck);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const platform::MessageRequest& q = dialogs.messages()[0].request;
     EXPECT_EQ(q.text, QStringLiteral("システムファイルなどを移動・削除してしまうとOSの再インストールが必要になります。\n"
@@ -179,43 +179,43 @@ TEST_F(FileManagerTest, ShowAllAsksFirstAndDrawsOtherFilesAsDocuments)
     EXPECT_EQ(q.buttons, platform::Buttons::OkCancel);
     EXPECT_EQ(q.defaultButton, 1);
     EXPECT_EQ(q.icon, platform::Icon::None);
-    EXPECT_FALSE(p.Check2->isChecked());
-    EXPECT_EQ(f.File1.pattern(), QStringLiteral("*.jpg;*.bmp;*.gif"));
-    EXPECT_EQ(p.FileManagerPage, 1);
-    EXPECT_EQ(p.Label7->text(), QStringLiteral("22枚　Page　1 / 2"));
+    EXPECT_FALSE(p.showAllFilesCheck->isChecked());
+    EXPECT_EQ(f.fileList.pattern(), QStringLiteral("*.jpg;*.bmp;*.gif"));
+    EXPECT_EQ(p.fileManagerPage, 1);
+    EXPECT_EQ(p.pageInfoLabel->text(), QStringLiteral("22枚　Page　1 / 2"));
 
     dialogs.expectMessage(Answer::Ok);
-    click(p.Check2);
-    EXPECT_EQ(f.File1.pattern(), QStringLiteral("*.*"));
-    EXPECT_EQ(p.Label7->text(), QStringLiteral("23枚　Page　1 / 2"));
+    click(p.showAllFilesCheck);
+    EXPECT_EQ(f.fileList.pattern(), QStringLiteral("*.*"));
+    EXPECT_EQ(p.pageInfoLabel->text(), QStringLiteral("23枚　Page　1 / 2"));
     // notes.txt sorts first and shows the document icon. The selection was kept.
     EXPECT_EQ(selection(), QStringList{QStringLiteral("Photo.JPG")});
-    ASSERT_EQ(state().PageFileNames[0], QStringLiteral("notes.txt"));
+    ASSERT_EQ(state().pageFileNames[0], QStringLiteral("notes.txt"));
     const thumbs::Thumb icon = thumbs::Pipeline::fitIntoCell(
-        thumbs::Decoded{f.Picture2[2], f.Picture2[2].size(), true}, state().ThumbCellSize, f.Picture2[1]);
-    EXPECT_EQ(f.Pic[0]->image().copy(QRect(QPoint(0, 0), icon.image.size())), icon.image);
-    EXPECT_EQ(state().PageFileSizes[0], 4.0f);
-    click(p.Command18);
+        thumbs::Decoded{f.storedPictures[2], f.storedPictures[2].size(), true}, state().thumbCellSize, f.storedPictures[1]);
+    EXPECT_EQ(f.thumbnailCells[0]->image().copy(QRect(QPoint(0, 0), icon.image.size())), icon.image);
+    EXPECT_EQ(state().pageFileSizes[0], 4.0f);
+    click(p.nextPageButton);
     EXPECT_EQ(markedSlots(), QStringList{QStringLiteral("Photo.JPG")});
     testsupport::saveScreenshot(&f, QStringLiteral("file-manager-show-all"));
 
     // Leaving restores the pattern of the mode's start, the caption and page 1 of the browser.
-    click(p.Command27);
-    EXPECT_FALSE(state().FileManagerModeActive);
-    EXPECT_FALSE(f.Frame2->isVisible());
-    EXPECT_TRUE(f.Command16->isVisible());
-    EXPECT_FALSE(f.Timer2->isActive());
+    click(p.closeButton);
+    EXPECT_FALSE(state().fileManagerModeActive);
+    EXPECT_FALSE(f.fileManagerFrame->isVisible());
+    EXPECT_TRUE(f.fileManagerButton->isVisible());
+    EXPECT_FALSE(f.captionBlinkTimer->isActive());
     EXPECT_EQ(f.windowTitle(), texts::mainCaption());
-    EXPECT_EQ(f.File1.pattern(), QStringLiteral("*.jpg;*.bmp;*.gif"));
-    EXPECT_EQ(state().CurrentPage, 1);
-    EXPECT_EQ(state().PageFileNames[0], QStringLiteral("p00.jpg"));
+    EXPECT_EQ(f.fileList.pattern(), QStringLiteral("*.jpg;*.bmp;*.gif"));
+    EXPECT_EQ(state().currentPage, 1);
+    EXPECT_EQ(state().pageFileNames[0], QStringLiteral("p00.jpg"));
     EXPECT_EQ(selection(), QStringList{QStringLiteral("Photo.JPG")});
     // The box keeps its tick until the next entry unticks it (and shows pictures only).
-    EXPECT_TRUE(p.Check2->isChecked());
+    EXPECT_TRUE(p.showAllFilesCheck->isChecked());
     enter();
-    EXPECT_FALSE(p.Check2->isChecked());
+    EXPECT_FALSE(p.showAllFilesCheck->isChecked());
     EXPECT_TRUE(selection().isEmpty());
-    EXPECT_EQ(p.Label7->text(), QStringLiteral("22枚　Page　1 / 2"));
+    EXPECT_EQ(p.pageInfoLabel->text(), QStringLiteral("22枚　Page　1 / 2"));
 }
 
 TEST(FileManagerDecoderRule, PicturesByExtensionIgnoringCaseOthersAsDocuments)
@@ -245,36 +245,36 @@ TEST_F(FileManagerTest, OnAnOpticalDriveMoveAndDeleteStayOff)
     drives.kindByPrefix[root.path()] = platform::DriveKind::CdRom;
     start();
     FileManagerPanel& p = enter();
-    EXPECT_TRUE(p.Command23->isEnabled());
-    EXPECT_FALSE(p.Command24->isEnabled());
-    EXPECT_FALSE(p.Command25->isEnabled());
-    click(p.Command18);
-    EXPECT_FALSE(p.Command24->isEnabled());
-    EXPECT_FALSE(p.Command25->isEnabled());
-    EXPECT_TRUE(p.Command20->isEnabled());
+    EXPECT_TRUE(p.copyButton->isEnabled());
+    EXPECT_FALSE(p.moveButton->isEnabled());
+    EXPECT_FALSE(p.deleteButton->isEnabled());
+    click(p.nextPageButton);
+    EXPECT_FALSE(p.moveButton->isEnabled());
+    EXPECT_FALSE(p.deleteButton->isEnabled());
+    EXPECT_TRUE(p.clearSelectionButton->isEnabled());
 }
 
 TEST_F(FileManagerTest, TheCaptionBlinksForEitherMode)
 {
     writePictures(2);
-    Form1& f = start();
+    MainWindow& f = start();
     FileManagerPanel& p = enter();
-    EXPECT_TRUE(f.Timer2->isActive());
-    EXPECT_EQ(f.Timer2->interval(), 500);
-    p.Timer2_Timer();
+    EXPECT_TRUE(f.captionBlinkTimer->isActive());
+    EXPECT_EQ(f.captionBlinkTimer->interval(), 500);
+    p.blinkCaption();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ファイルマネージャ　作動中"));
-    p.Timer2_Timer();
+    p.blinkCaption();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ファイルマネージャ"));
-    state().RenameModeActive = true;
-    p.Timer2_Timer();
+    state().renameModeActive = true;
+    p.blinkCaption();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム　作動中"));
-    p.Timer2_Timer();
+    p.blinkCaption();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム"));
-    state().RenameModeActive = false;
-    state().FileManagerModeActive = false;
-    p.Timer2_Timer();
+    state().renameModeActive = false;
+    state().fileManagerModeActive = false;
+    p.blinkCaption();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム"));
-    state().FileManagerModeActive = true;
+    state().fileManagerModeActive = true;
     // The real timer drives it too.
     EXPECT_TRUE(testsupport::waitUntil([&] { return f.windowTitle().startsWith(QStringLiteral("ファイルマネージャ")); }, 3000));
 }
@@ -283,17 +283,17 @@ TEST_F(FileManagerTest, ALayoutPassInTheModeDrawsTheModesPage)
 {
     writePictures(30);
     writeText(album + QStringLiteral("/readme.txt"), "x");
-    Form1& f = start();
+    MainWindow& f = start();
     FileManagerPanel& p = enter();
     clickSlot(3);
     f.resize(f.width() + 60, f.height() + 40);
     ASSERT_TRUE(idle());
-    EXPECT_TRUE(f.Frame2->isVisible());
-    EXPECT_FALSE(f.Command16->isVisible());
-    EXPECT_EQ(f.Frame2->x(), f.Picture4->width() - 140);
-    EXPECT_EQ(p.Label7->text(), QStringLiteral("30枚　Page　1 / 2"));
+    EXPECT_TRUE(f.fileManagerFrame->isVisible());
+    EXPECT_FALSE(f.fileManagerButton->isVisible());
+    EXPECT_EQ(f.fileManagerFrame->x(), f.pageArea->width() - 140);
+    EXPECT_EQ(p.pageInfoLabel->text(), QStringLiteral("30枚　Page　1 / 2"));
     EXPECT_EQ(markedSlots(), QStringList{QStringLiteral("p03.jpg")});
-    EXPECT_TRUE(p.Command27->isEnabled());
+    EXPECT_TRUE(p.closeButton->isEnabled());
     // The screenshot of the panel, with a selection on the page.
     clickSlot(5);
     clickSlot(6);

@@ -118,13 +118,13 @@ struct CommandCase {
 };
 
 const CommandCase changingCommands[] = {
-    {"Delete", t::Command::Delete, &folders::FolderCommands::Command12_Click, "確認：フォルダの削除",
+    {"Delete", t::Command::Delete, &folders::FolderCommands::deleteFolder, "確認：フォルダの削除",
      "フォルダの削除は慎重に行なってください。最悪の場合、ＯＳの再インストールが必要になります。", "削除できません",
      "このフォルダ内のファイルは、設定印刷ウイザードにて使用中のため、現在削除することはできません。"},
-    {"Move", t::Command::Move, &folders::FolderCommands::Command13_Click, "確認：フォルダの移動",
+    {"Move", t::Command::Move, &folders::FolderCommands::moveFolder, "確認：フォルダの移動",
      "フォルダの移動は慎重に行なってください。最悪の場合、ＯＳの再インストールが必要になります。", "移動できません",
      "このフォルダ内のファイルは、設定印刷ウイザードにて使用中のため、現在移動することはできません。"},
-    {"Rename", t::Command::Rename, &folders::FolderCommands::Command15_Click, "確認：フォルダ名の変更",
+    {"Rename", t::Command::Rename, &folders::FolderCommands::renameFolder, "確認：フォルダ名の変更",
      "フォルダ名の変更は慎重に行なってください。最悪の場合、ＯＳの再インストールが必要になります。",
      "フォルダ名の変更はできません",
      "このフォルダ内のファイルは、設定印刷ウイザードにて使用中のため、現在フォルダ名を変更することはできません。"},
@@ -146,7 +146,7 @@ TEST_P(ChangingCommand, WarnsAboutMoreThanPicturesWithCancelAsDefaultAndCancelSt
     run();
 
     const QString folder = text(root / "Photos" / "Trip");
-    EXPECT_EQ(state.CurrentFolder, folder);
+    EXPECT_EQ(state.currentFolder, folder);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const platform::MessageRequest& m = dialogs.messages()[0].request;
     EXPECT_EQ(m.text, folder + QStringLiteral("\nには画像ファイル（JPEG,BMP,GIF）以外のファイル,もしくはサブフォルダが含まれています。\n")
@@ -216,7 +216,7 @@ TEST_F(FolderSandbox, DeletingAFolderOfPicturesTrashesItAndShowsTheParent)
     browse(root / "Photos" / "Trip");
     dialogs.expectMessage(Answer::Ok, platform::shelltexts::deleteQuestion(QStringLiteral("Trip"), true, true));
 
-    commands().Command12_Click();
+    commands().deleteFolder();
 
     ASSERT_EQ(shell.operations().size(), 1u);
     EXPECT_EQ(commands().FileOp.function, platform::FO_DELETE);
@@ -225,7 +225,7 @@ TEST_F(FolderSandbox, DeletingAFolderOfPicturesTrashesItAndShowsTheParent)
     EXPECT_EQ(snapshot(root), (Tree{{"Photos/", ""}, {"home/", ""}, {"Photos/keep.jpg", "K"}}));
     EXPECT_EQ(snapshot(trash), (Tree{{"Trip/", ""}, {"Trip/a.jpg", "A"}}));
     EXPECT_EQ(shown, std::vector<QString>{text(root / "Photos") + QLatin1Char('/')});
-    EXPECT_EQ(state.CurrentFolder, text(root / "Photos"));
+    EXPECT_EQ(state.currentFolder, text(root / "Photos"));
 }
 
 TEST_F(FolderSandbox, DecliningTheTrashQuestionStepsUpOnlyWhenTheFileListIsEmpty)
@@ -235,16 +235,16 @@ TEST_F(FolderSandbox, DecliningTheTrashQuestionStepsUpOnlyWhenTheFileListIsEmpty
     browse(root / "Docs");
     dialogs.expectMessage(Answer::Ok);      // the warning
     dialogs.expectMessage(Answer::Cancel);  // the shell's question
-    commands().Command12_Click();
+    commands().deleteFolder();
     EXPECT_EQ(shown, std::vector<QString>{text(root) + QLatin1Char('/')});
     EXPECT_TRUE(platformtest::exists(root / "Docs" / "notes.txt"));
 
     shown.clear();
     browse(root / "Trip");
     dialogs.expectMessage(Answer::Cancel);
-    commands().Command12_Click();
+    commands().deleteFolder();
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(state.CurrentFolder, text(root / "Trip"));
+    EXPECT_EQ(state.currentFolder, text(root / "Trip"));
     EXPECT_TRUE(platformtest::exists(root / "Trip" / "a.jpg"));
 }
 
@@ -255,7 +255,7 @@ TEST_F(FolderSandbox, AWizardPictureInASubFolderDoesNotBlock)
     wizard.append(text(root / "Trip" / "day1" / "b.jpg"));
     dialogs.expectMessage(Answer::Ok);  // the warning: a sub-folder
     dialogs.expectMessage(Answer::Ok);  // the shell's question
-    commands().Command12_Click();
+    commands().deleteFolder();
     EXPECT_FALSE(platformtest::exists(root / "Trip"));
     EXPECT_TRUE(platformtest::exists(trash / "Trip" / "day1" / "b.jpg"));
 }
@@ -268,18 +268,18 @@ TEST_F(FolderSandbox, MoveAsksForTheDestinationAndStepsUp)
     makeTree(root, {{"Photos/Trip/a.jpg", "A"}, {"Album/", ""}});
     browse(root / "Photos" / "Trip");
     shell.expectFolderPick(QString());  // cancelled: nothing happens
-    commands().Command13_Click();
+    commands().moveFolder();
     EXPECT_TRUE(shell.operations().empty());
 
     shell.expectFolderPick(text(root / "Album"));
-    commands().Command13_Click();
+    commands().moveFolder();
 
     ASSERT_EQ(shell.folderPicks().size(), 2u);
     EXPECT_EQ(shell.folderPicks()[0].title, text(root / "Photos" / "Trip")
                                                 + QStringLiteral("　をフォルダごと移動します。 移動先を選択してください。"));
     EXPECT_EQ(shell.folderPicks()[0].initialFolder, QStringLiteral("0"));
     EXPECT_EQ(shell.folderPicks()[0].flags, 1);
-    EXPECT_EQ(state.PickedFolder, text(root / "Album"));
+    EXPECT_EQ(state.pickedFolder, text(root / "Album"));
     ASSERT_EQ(shell.operations().size(), 1u);
     EXPECT_EQ(commands().FileOp.function, platform::FO_MOVE);
     EXPECT_EQ(commands().FileOp.flags, 0u);
@@ -295,7 +295,7 @@ TEST_F(FolderSandbox, CopyNeedsNoSurveyAndRenamesOnCollisionWithoutAsking)
     wizard.append(text(root / "Trip" / "a.jpg"));  // a held picture does not stop a copy
     shell.expectFolderPick(text(root / "Backup"));
 
-    commands().Command14_Click();
+    commands().copyFolder();
 
     ASSERT_EQ(shell.folderPicks().size(), 1u);
     EXPECT_EQ(shell.folderPicks()[0].title,
@@ -307,7 +307,7 @@ TEST_F(FolderSandbox, CopyNeedsNoSurveyAndRenamesOnCollisionWithoutAsking)
     EXPECT_EQ(now, (Tree{{"Trip/", ""}, {"Trip/old.jpg", "O"}, {"Trip (2)/", ""}, {"Trip (2)/a.jpg", "A"},
                          {"Trip (2)/notes.txt", "T"}}));
     EXPECT_TRUE(shown.empty()) << "nothing is redrawn after a copy";
-    EXPECT_EQ(state.CurrentFolder, text(root / "Trip"));
+    EXPECT_EQ(state.currentFolder, text(root / "Trip"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -318,7 +318,7 @@ TEST_F(FolderSandbox, RenameOpensTheRenamedFolder)
     makeTree(root, {{"Photos/Trip/a.jpg", "A"}});
     browse(root / "Photos" / "Trip");
     dialogs.expectInput({true, QStringLiteral("旅行")});
-    commands().Command15_Click();
+    commands().renameFolder();
 
     ASSERT_EQ(dialogs.inputs().size(), 1u);
     EXPECT_EQ(dialogs.inputs()[0].prompt,
@@ -329,7 +329,7 @@ TEST_F(FolderSandbox, RenameOpensTheRenamedFolder)
     EXPECT_EQ(commands().FileOp.flags, 0u);
     const QString renamed = text(root / "Photos") + QStringLiteral("/旅行");
     EXPECT_EQ(shown, std::vector<QString>{renamed});
-    EXPECT_EQ(state.CurrentFolder, renamed);
+    EXPECT_EQ(state.currentFolder, renamed);
     EXPECT_TRUE(platformtest::exists(platform::toFsPath(renamed) / "a.jpg"));
 }
 
@@ -360,10 +360,10 @@ TEST_P(UnchangedRename, LeavesTheFolderAndTheMainWindowWhereTheyWere)
     for (int i = 0; i < c.messages; ++i)
         dialogs.expectMessage(Answer::Ok);
 
-    commands().Command15_Click();
+    commands().renameFolder();
 
     EXPECT_EQ(snapshot(root), before);
-    EXPECT_EQ(state.CurrentFolder, text(root / "Photos" / "Trip"));
+    EXPECT_EQ(state.currentFolder, text(root / "Photos" / "Trip"));
     EXPECT_TRUE(shown.empty());
     for (const auto& m : dialogs.messages()) {
         EXPECT_EQ(m.request.icon, platform::Icon::Exclamation);
@@ -405,10 +405,10 @@ TEST_F(FolderSandbox, NewFolderIsMadeInThePickedFolderAndEveryFailureIsRefused)
 
     shell.expectFolderPick(text(root / "Photos") + QLatin1Char('/'));
     dialogs.expectInput({true, QStringLiteral("新しい旅行")});
-    commands().Command26_Click();
+    commands().createFolder();
     EXPECT_TRUE(std::filesystem::is_directory(root / "Photos" / "新しい旅行"));
     EXPECT_EQ(sandboxed.madeDirs, std::vector<FsPath>{root / "Photos" / "新しい旅行"});
-    EXPECT_EQ(state.CurrentFolder, text(root / "Photos")) << "trimmed";
+    EXPECT_EQ(state.currentFolder, text(root / "Photos")) << "trimmed";
     ASSERT_EQ(shell.folderPicks().size(), 1u);
     EXPECT_EQ(shell.folderPicks()[0].title,
               QStringLiteral("新しいフォルダを作成します。 フォルダの作成先を選択してください。"));
@@ -419,10 +419,10 @@ TEST_F(FolderSandbox, NewFolderIsMadeInThePickedFolderAndEveryFailureIsRefused)
 
     // Cancelling the picker or the name does nothing.
     shell.expectFolderPick(QString());
-    commands().Command26_Click();
+    commands().createFolder();
     shell.expectFolderPick(text(root));
     dialogs.expectInput({true, QString()});
-    commands().Command26_Click();
+    commands().createFolder();
     EXPECT_EQ(sandboxed.madeDirs.size(), 1u);
 
     // A taken name, a name with a separator and a folder at the root that cannot be made:
@@ -434,7 +434,7 @@ TEST_F(FolderSandbox, NewFolderIsMadeInThePickedFolderAndEveryFailureIsRefused)
         shell.expectFolderPick(picked);
         dialogs.expectInput({true, name});
         dialogs.expectMessage(Answer::Ok, QStringLiteral("この位置に新規フォルダを作成することはできません!"));
-        commands().Command26_Click();
+        commands().createFolder();
         EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("新規フォルダの作成拒否"));
         EXPECT_EQ(dialogs.messages().back().request.icon, platform::Icon::Exclamation);
     }
@@ -481,7 +481,7 @@ protected:
         browse(root / "Trip");
         dialogs.expectMessage(Answer::Ok);  // the warning: sub-folder, links
         shell.expectFolderPick(text(to));
-        commands().Command13_Click();
+        commands().moveFolder();
     }
 };
 

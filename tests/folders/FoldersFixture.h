@@ -67,7 +67,7 @@ protected:
         shell.onFailure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
         shell.attachEngine(&engine);
         std::filesystem::create_directory(root / "home");
-        File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
+        fileList.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
     }
     void TearDown() override
     {
@@ -83,11 +83,11 @@ protected:
             c.services.dialogs = &dialogs;
             c.services.shell = &shell;
             c.wizard = &wizard;
-            c.File1 = &File1;
-            c.setDir1Path = [this](const QString& path) {
+            c.fileList = &fileList;
+            c.showFolder = [this](const QString& path) {
                 shown.push_back(path);
-                File1.setPath(QDir::cleanPath(path));
-                state.CurrentFolder = File1.path();
+                fileList.setPath(QDir::cleanPath(path));
+                state.currentFolder = fileList.path();
             };
             c.fs = fs;
             c.home = text(root / "home");
@@ -99,9 +99,9 @@ protected:
     // The main window browsing folder, as after a render.
     void browse(const FsPath& folder)
     {
-        state.CurrentFolder = text(folder);
-        File1.setPath(state.CurrentFolder);
-        File1.refresh();
+        state.currentFolder = text(folder);
+        fileList.setPath(state.currentFolder);
+        fileList.refresh();
     }
 
     platformtest::TempDir work;
@@ -115,7 +115,7 @@ protected:
     platform::fake::ScriptedShell shell;
     SharedState state;
     WizardList wizard;
-    FileList File1;
+    FileList fileList;
     std::vector<QString> shown;
 
 private:

@@ -2,7 +2,7 @@
 // file-manager panel's new-folder button, clicked, on real folders.
 
 #include "app/Application.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "filemanager/FileManagerPanel.h"
 #include "platform/ShellTexts.h"
 #include "platform/fake/FakeDisplaySettings.h"
@@ -12,6 +12,7 @@
 #include "resources/PictureButton.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,114 +25,76 @@ using platform::Answer;
 
 namespace {
 
-class FolderButtons : public ::testing::Test {
+class FolderButtons : public AlbumWindowTest {
 protected:
     void SetUp() override
     {
+        AlbumWindowTest::SetUp();
         ASSERT_TRUE(root.isValid());
-        previousFolder = QDir::currentPath();
-        auto failure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
-        dialogs.onFailure = failure;
-        shell.onFailure = failure;
         shell.attachEngine(&engine);
-        display.currentMode = {24, 1280, 1024, 60};
-        drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed}};
-        services.dialogs = &dialogs;
-        services.display = &display;
-        services.drives = &drives;
-        services.shell = &shell;
         photos = root.path() + QStringLiteral("/Photos");
         QDir().mkpath(photos + QStringLiteral("/Trip"));
-        for (const char* name : {"a.jpg", "b.jpg"}) {
-            QImage image(64, 48, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            ASSERT_TRUE(image.save(photos + QStringLiteral("/Trip/") + QLatin1String(name), "JPG"));
-        }
+        for (const char* name : {"a.jpg", "b.jpg"})
+            writePicture(photos + QStringLiteral("/Trip/") + QLatin1String(name), {64, 48}, QColor(Qt::darkCyan));
     }
-    void TearDown() override
+    // Starts in the folder once its first page is drawn.
+    MainWindow& start(const QString& folder)
     {
-        dialogs.verifyAllUsed();
-        shell.verifyAllUsed();
-        app.reset();
-        QDir::setCurrent(previousFolder);
-    }
-    Form1& start(const QString& folder)
-    {
-        QDir::setCurrent(folder);
-        app = std::make_unique<Application>(services);
-        app->StartUp();
-        Form1& f = app->form1();
-        f.endProgram = [] {};
+        MainWindow& f = AlbumWindowTest::start(folder);
         EXPECT_TRUE(idle());
         return f;
-    }
-    bool idle()
-    {
-        return testsupport::waitUntil([&] { return !app->form1().rendering(); });
-    }
-    void click(QWidget* w)
-    {
-        QTest::mouseClick(w, Qt::LeftButton);
-        EXPECT_TRUE(idle());
     }
 
     platformtest::TempDir root;
     platformtest::TempDir dataHome;
     platformtest::ScopedEnv xdg{"XDG_DATA_HOME", dataHome.path().toLocal8Bit()};
     QString photos;
-    QString previousFolder;
-    platform::fake::ScriptedDialogs dialogs;
     platform::FileOperationEngine engine{dialogs};
-    platform::fake::FakeDisplaySettings display;
-    platform::fake::FakeDrives drives;
-    platform::fake::ScriptedShell shell;
-    platform::Services services;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(FolderButtons, RenameThenDeleteTheFolderBeingBrowsed)
 {
-    Form1& f = start(photos + QStringLiteral("/Trip"));
+    MainWindow& f = start(photos + QStringLiteral("/Trip"));
     testsupport::saveScreenshot(&f, QStringLiteral("folders-before-rename"));
 
     dialogs.expectInput({true, QStringLiteral("旅行")});
-    click(f.Command15);
+    click(f.renameFolderButton);
     const QString renamed = photos + QStringLiteral("/旅行");
-    EXPECT_EQ(app->state().CurrentFolder, renamed);
-    EXPECT_EQ(f.Dir1Path(), renamed);
-    EXPECT_EQ(f.Label6->text(), renamed);
-    EXPECT_EQ(app->state().PageFileNames[0], QStringLiteral("a.jpg"));
+    EXPECT_EQ(app->state().currentFolder, renamed);
+    EXPECT_EQ(f.folderPath(), renamed);
+    EXPECT_EQ(f.folderTitle->text(), renamed);
+    EXPECT_EQ(app->state().pageFileNames[0], QStringLiteral("a.jpg"));
     EXPECT_TRUE(QFileInfo(renamed + QStringLiteral("/b.jpg")).isFile());
 
     dialogs.expectMessage(Answer::Ok, platform::shelltexts::deleteQuestion(QStringLiteral("旅行"), true, true));
-    click(f.Command12);
+    click(f.deleteFolderButton);
     EXPECT_FALSE(QFileInfo::exists(renamed));
-    EXPECT_EQ(f.Dir1Path(), photos);
-    EXPECT_EQ(app->state().CurrentFolder, photos);
+    EXPECT_EQ(f.folderPath(), photos);
+    EXPECT_EQ(app->state().currentFolder, photos);
     testsupport::saveScreenshot(&f, QStringLiteral("folders-after-delete"));
 }
 
 TEST_F(FolderButtons, SaveACopyAndMoveAskForTheDestination)
 {
     QDir().mkpath(root.path() + QStringLiteral("/Backup"));
-    Form1& f = start(photos + QStringLiteral("/Trip"));
+    MainWindow& f = start(photos + QStringLiteral("/Trip"));
     shell.expectFolderPick(root.path() + QStringLiteral("/Backup"));
-    click(f.Command14);
+    click(f.copyFolderButton);
     EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/Backup/Trip/a.jpg")).isFile());
-    EXPECT_EQ(f.Dir1Path(), photos + QStringLiteral("/Trip"));
+    EXPECT_EQ(f.folderPath(), photos + QStringLiteral("/Trip"));
 
     shell.expectFolderPick(root.path());
-    click(f.Command13);
+    click(f.moveFolderButton);
     EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/Trip/a.jpg")).isFile());
-    EXPECT_EQ(f.Dir1Path(), photos);
+    EXPECT_EQ(f.folderPath(), photos);
 }
 
 TEST_F(FolderButtons, NewFolderFromTheFileManagerPanel)
 {
-    Form1& f = start(photos + QStringLiteral("/Trip"));
-    click(f.Command16);
-    ASSERT_TRUE(app->state().FileManagerModeActive);
-    PictureButton* button = app->fileManager().Command26;
+    MainWindow& f = start(photos + QStringLiteral("/Trip"));
+    click(f.fileManagerButton);
+    ASSERT_TRUE(app->state().fileManagerModeActive);
+    PictureButton* button = app->fileManager().newFolderButton;
     ASSERT_TRUE(button && button->isVisible());
     testsupport::saveScreenshot(&f, QStringLiteral("folders-file-manager-panel"));
 
@@ -139,7 +102,7 @@ TEST_F(FolderButtons, NewFolderFromTheFileManagerPanel)
     dialogs.expectInput({true, QStringLiteral("新しいフォルダ")});
     click(button);
     EXPECT_TRUE(QFileInfo(photos + QStringLiteral("/新しいフォルダ")).isDir());
-    EXPECT_TRUE(app->state().FileManagerModeActive);
+    EXPECT_TRUE(app->state().fileManagerModeActive);
 }
 
 } // namespace

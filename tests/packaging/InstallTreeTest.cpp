@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@ struct Outcome {
     QString out;
 };
 
-Outcome run(const QString& program, const QStringList& args, const QString& workingFolder = {})
+Outcome run(const QString& program, const QStringList& args, const QString& workingFolder = {},
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(environment);
     if (!workingFolder.isEmpty())
         p.setWorkingDirectory(workingFolder);
     p.start(program, args);
@@ -71,6 +74,7 @@ TEST_F(InstallTree, PutsEveryFileWhereTheDesktopLooks)
         QStringLiteral("share/applications/jp.kestrov.album.desktop"),
         QStringLiteral("share/metainfo/jp.kestrov.album.metainfo.xml"),
         QStringLiteral("share/icons/hicolor/scalable/apps/kestrov-album.svg"),
+        QStringLiteral("share/kestrov-album/translations/kestrov-album_en.qm"),
     };
     for (int size : {16, 32, 48, 64, 128, 256})
         expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/kestrov-album.png").arg(size);
@@ -108,6 +112,27 @@ TEST_F(InstallTree, TheInstalledProgramFindsItsPlugInAndDecodesThroughIt)
     const Outcome version = run(bin + QStringLiteral("/kestrov-album"), {QStringLiteral("--version")}, pictures.path());
     EXPECT_EQ(version.code, 0);
     EXPECT_TRUE(version.out.contains(QStringLiteral("2.26"))) << version.out.toStdString();
+}
+
+// The installed program finds its English catalogue and speaks the locale's language; a C locale
+// keeps the Japanese texts.
+TEST_F(InstallTree, TheInstalledProgramSpeaksTheLocalesLanguage)
+{
+    QTemporaryDir config;   // no settings file of the user's to override the locale
+    const auto versionUnder = [&](const char* lang) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            e.remove(QString::fromLatin1(name));
+        e.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        return run(prefix() + QStringLiteral("/bin/kestrov-album"), {QStringLiteral("--version")}, config.path(), e);
+    };
+    const Outcome english = versionUnder("en_US.UTF-8");
+    EXPECT_EQ(english.code, 0);
+    EXPECT_EQ(english.out, QStringLiteral("Kestrov Photo Album 2.26\n"));
+    const Outcome japanese = versionUnder("C");
+    EXPECT_EQ(japanese.code, 0);
+    EXPECT_EQ(japanese.out, QStringLiteral("Kestrovフォトアルバム Ver.2.26\n"));
 }
 
 TEST_F(InstallTree, TheDesktopValidatorsAcceptItsFiles)
@@ -162,7 +187,8 @@ TEST(DebianPackage, HoldsTheInstallTreeAndComputedDependencies)
                              "./usr/share/applications/jp.kestrov.album.desktop",
                              "./usr/share/metainfo/jp.kestrov.album.metainfo.xml",
                              "./usr/share/icons/hicolor/256x256/apps/kestrov-album.png",
-                             "./usr/share/icons/hicolor/scalable/apps/kestrov-album.svg"})
+                             "./usr/share/icons/hicolor/scalable/apps/kestrov-album.svg",
+                             "./usr/share/kestrov-album/translations/kestrov-album_en.qm"})
         EXPECT_TRUE(contents.out.contains(QLatin1String(file))) << file;
 }
 

@@ -89,10 +89,12 @@ const FlagCase flagCases[] = {
      FOF_RENAMEONCOLLISION, {}, Done,
      {{"t/", ""}, {"t/x.jpg", "X"}, {"d/", ""}, {"d/t/", ""}, {"d/t/y.jpg", "Y"}, {"d/t (2)/", ""},
       {"d/t (2)/x.jpg", "X"}}, {}},
+    {"CopyFolderIntoItsOwnParentMakesANumberedCopy", {{"t/x.jpg", "X"}}, FO_COPY, "t", ".", FOF_RENAMEONCOLLISION, {},
+     Done, {{"t/", ""}, {"t/x.jpg", "X"}, {"t (2)/", ""}, {"t (2)/x.jpg", "X"}}, {}},
     {"CopyFolderMergeYes", {{"t/x.jpg", "X"}, {"t/y.jpg", "Y1"}, {"d/t/y.jpg", "Y2"}, {"d/t/z.jpg", "Z"}},
      FO_COPY, "t", "d", 0, {Answer::Yes}, Done,
      {{"t/", ""}, {"t/x.jpg", "X"}, {"t/y.jpg", "Y1"}, {"d/", ""}, {"d/t/", ""}, {"d/t/x.jpg", "X"},
-      {"d/t/y.jpg", "Y1"}, {"d/t/z.jpg", "Z"}}, {}},
+      {"d/t/y.jpg", "Y1"}, {"d/t/z.jpg", "Z"}}, {"y.jpg"}},
     {"CopyFolderMergeNo", {{"t/x.jpg", "X"}, {"d/t/z.jpg", "Z"}}, FO_COPY, "t", "d", 0, {Answer::No}, Cancelled,
      {{"t/", ""}, {"t/x.jpg", "X"}, {"d/", ""}, {"d/t/", ""}, {"d/t/z.jpg", "Z"}}, {}},
     {"CopyFolderTree", {{"t/x.jpg", "X"}, {"t/s/y.jpg", "Y"}, {"t/s/deep/", ""}}, FO_COPY, "t", "u", 0, {}, Done,
@@ -110,7 +112,7 @@ const FlagCase flagCases[] = {
     {"MoveFolderIntoItselfFails", {{"t/x.jpg", "X"}, {"t/sub/", ""}}, FO_MOVE, "t", "t/sub", 0, {Answer::Ok},
      Failed, {{"t/", ""}, {"t/x.jpg", "X"}, {"t/sub/", ""}}, {}},
     {"MoveFolderMergeYes", {{"t/x.jpg", "X"}, {"t/s/y.jpg", "Y1"}, {"d/t/s/y.jpg", "Y2"}}, FO_MOVE, "t", "d", 0,
-     {Answer::Yes}, Done, {{"d/", ""}, {"d/t/", ""}, {"d/t/x.jpg", "X"}, {"d/t/s/", ""}, {"d/t/s/y.jpg", "Y1"}}, {}},
+     {Answer::Yes}, Done, {{"d/", ""}, {"d/t/", ""}, {"d/t/x.jpg", "X"}, {"d/t/s/", ""}, {"d/t/s/y.jpg", "Y1"}}, {"y.jpg"}},
     {"Rename", {{"a.jpg", "A"}}, FO_RENAME, "a.jpg", "c.jpg", 0, {}, Done, {{"c.jpg", "A"}}, {}},
     {"RenameCaseOnly", {{"a.jpg", "A"}}, FO_RENAME, "a.jpg", "A.JPG", 0, {}, Done, {{"A.JPG", "A"}}, {}},
     {"RenameOntoExistingFailsWithoutAsking", {{"a.jpg", "A"}, {"b.jpg", "B"}}, FO_RENAME, "a.jpg", "b.jpg", 0,
@@ -140,6 +142,34 @@ const FlagCase flagCases[] = {
 };
 
 class ShellFlags : public ::testing::TestWithParam<FlagCase> {};
+
+// A merge replaces same-named files only through the trash, each with its info file, so that
+// the user can take them back; the question says so.
+TEST(ShellMerge, EachReplacedFileGoesToTheTrashAndTheQuestionSaysSo)
+{
+    Sandbox box;
+    makeTree(box.root, {{"t/a.jpg", "new A"}, {"t/s/b.jpg", "new B"}, {"d/t/a.jpg", "old A"}, {"d/t/s/b.jpg", "old B"},
+                        {"d/t/keep.jpg", "K"}});
+    ScriptedDialogs dialogs;
+    failOnUnexpected(dialogs);
+    dialogs.expectMessage(Answer::Yes,
+                          QStringLiteral("移動先には既に「t」という名前のフォルダがあります。\n"
+                                         "二つのフォルダの中身を一つにまとめ、同じ名前のファイルは置き換えますか？\n"
+                                         "置き換えられるファイルはごみ箱に移すので、後から元に戻せます。\n\n"
+                                         "「はい」：まとめる　「いいえ」：このフォルダは飛ばす　「キャンセル」：中止"));
+    FileOperationEngine engine(dialogs);
+    ASSERT_TRUE(engine.run(op(FO_MOVE, box.root / "t", box.root / "d", 0)).done());
+    EXPECT_EQ(tree(box.root), (Tree{{"d/", ""}, {"d/t/", ""}, {"d/t/a.jpg", "new A"}, {"d/t/keep.jpg", "K"},
+                                    {"d/t/s/", ""}, {"d/t/s/b.jpg", "new B"}}));
+    EXPECT_EQ(box.trashed(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    for (const auto& [name, was] : {std::pair{"a.jpg", "old A"}, std::pair{"b.jpg", "old B"}}) {
+        EXPECT_EQ(readFile(box.trash / "files" / name), was);
+        const auto info = platform::readTrashInfo(box.trash / "info" / (std::string(name) + ".trashinfo"));
+        ASSERT_TRUE(info.has_value()) << name;
+        EXPECT_EQ(info->path, std::string(name) == "a.jpg" ? box.root / "d/t/a.jpg" : box.root / "d/t/s/b.jpg");
+    }
+    dialogs.verifyAllUsed();
+}
 
 TEST_P(ShellFlags, DoesWhatTheFlagsAndAnswersSay)
 {
@@ -371,6 +401,12 @@ TEST(ShellFullDisk, MergingFoldersAcrossFileSystemsKeepsTheSourceCompleteUntilAl
     const Tree target{{"t/", ""}, {"t/old.jpg", "O"}, {"t/y.jpg", "old"}};
     const Tree merged{{"t/", ""}, {"t/old.jpg", "O"}, {"t/x.jpg", "X"}, {"t/y.jpg", "new"}, {"t/s/", ""},
                       {"t/s/z.jpg", "Z"}};
+    // The replaced file goes to the trash of the target's volume; the rest of that volume is compared.
+    const auto targetTree = [&other] {
+        Tree t = tree(other.path());
+        std::erase_if(t, [](const auto& entry) { return entry.first.starts_with(".Trash-"); });
+        return t;
+    };
     FaultyFileSystem fs;
     int total = 0;
     for (int k = 0; k == 0 || k <= total; ++k) {
@@ -387,14 +423,15 @@ TEST(ShellFullDisk, MergingFoldersAcrossFileSystemsKeepsTheSourceCompleteUntilAl
         const FileOperationResult r = engine.run(op(FO_MOVE, box.root / "t", other.path(), 0));
         if (k == 0) {
             ASSERT_TRUE(r.done());
-            EXPECT_EQ(tree(other.path()), merged);
+            EXPECT_EQ(targetTree(), merged);
+            EXPECT_EQ(readFile(other.path() / (".Trash-" + std::to_string(::getuid())) / "files" / "y.jpg"), "old");
             EXPECT_EQ(tree(box.root), Tree{});
             total = fs.steps;
             continue;
         }
         if (r.done())
             continue;
-        if (tree(other.path()) != merged) {
+        if (targetTree() != merged) {
             EXPECT_EQ(tree(box.root), source) << "the source is complete while the target is not";
         }
     }
@@ -620,6 +657,35 @@ TEST(ShellCaseInsensitiveVolume, NeverReplacesANameThatDiffersOnlyInCase)
         engine.run(op(FO_DELETE, v / "x.jpg", {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION));
     ASSERT_TRUE(trashed.done()) << trashed.reason.toStdString();
     EXPECT_EQ(trashed.target.parent_path().parent_path(), v / (".Trash-" + std::to_string(::getuid())));
+}
+
+// A volume's rule for letter case, from the probe file or, where none can be made (a read-only
+// medium), from one of the folder's own names.
+TEST(CaseRule, TheProbeOrTheFolderOwnNamesTell)
+{
+    const auto rule = [](const FsPath& folder, bool writable) {
+        FaultyFileSystem fs;
+        if (!writable)
+            fs.reset(2, EROFS);   // the probe file cannot be made
+        return platform::namesIgnoreCase(fs, folder);
+    };
+    TempDir work;
+    const FsPath root = sandboxPath(work);
+    makeTree(root, {{"named/Photo.jpg", "P"}, {"unnamed/123", "1"}});
+    bool ignores = true;
+    ASSERT_EQ(platform::probeCaseInsensitive(platform::posixFileSystem(), root, ignores), 0);
+    if (ignores)
+        GTEST_SKIP() << "the temporary folder's volume ignores letter case";
+    EXPECT_EQ(rule(root / "named", true), false);
+    EXPECT_EQ(rule(root / "named", false), false);
+    EXPECT_EQ(rule(root / "unnamed", false), std::nullopt);
+    EXPECT_EQ(tree(root), (Tree{{"named/", ""}, {"named/Photo.jpg", "P"}, {"unnamed/", ""}, {"unnamed/123", "1"}}));
+
+    FatVolume stick;
+    REQUIRE_FAT(stick);
+    makeTree(stick.path(), {{"Photo.jpg", "P"}});
+    EXPECT_EQ(rule(stick.path(), true), true);
+    EXPECT_EQ(rule(stick.path(), false), true);
 }
 
 TEST(ShellDelete, RemovesTheWholeTreeWithoutAskingAndNeverFollowsLinks)

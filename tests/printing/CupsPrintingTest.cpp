@@ -11,11 +11,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <signal.h>
 
 using namespace platform;
 using testsupport::darkBoxMm;
@@ -155,6 +159,53 @@ TEST_F(CupsPrinting, StoredCorrectionMovesThePrint)
     testsupport::expectBoxNear(darkBoxMm(renderPdfPage(pdf)), QRectF(12.2, 20, 51, 30));
 }
 
+struct CorrectionCase {
+    const char* name;
+    PrintRequest request;
+    std::optional<CupsPrintSystem::PageSetup> setup;  // the printer setup chosen with the printer button
+};
+
+void PrintTo(const CorrectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CupsCorrectionOnPaper : public CupsPrinting, public ::testing::WithParamInterface<CorrectionCase> {};
+
+// The correction is measured on the portrait calibration sheet, along the paper's own axes; a
+// page of any orientation moves and scales along those same axes, measured on the paper as it
+// comes out of the queue (a landscape page lies turned on it).
+TEST_P(CupsCorrectionOnPaper, MovesAndScalesAlongThePapersOwnAxes)
+{
+    KESTROV_REQUIRE_CUPS();
+    const CorrectionCase& c = GetParam();
+    const QString queue = system.defaultPrinterName();
+    if (c.setup)
+        system.setSetup(queue, *c.setup);
+    const auto draw = [](Printer& p) { p.rectangle(QRectF(10, 20, 50, 30), Qt::black); };
+    const QString plain = printAndFetch(c.request, draw);
+    ASSERT_FALSE(plain.isEmpty());
+    const std::optional<QRectF> before = darkBoxMm(renderPdfPage(plain));
+    ASSERT_TRUE(before);
+
+    const PrintCorrection correction{-4.0, 1.0, 1.02, 0.97};
+    system.setCorrection(queue, correction);
+    const QString corrected = printAndFetch(c.request, draw);
+    ASSERT_FALSE(corrected.isEmpty());
+    testsupport::expectBoxNear(darkBoxMm(renderPdfPage(corrected)), correction.map(*before), 0.15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orientations, CupsCorrectionOnPaper,
+    ::testing::Values(
+        CorrectionCase{"A4Portrait", PrintRequest{PaperSize::A4, Orientation::Portrait, {}, {}}, std::nullopt},
+        CorrectionCase{"A5Landscape", PrintRequest{PaperSize::A5, Orientation::Landscape, {}, {}}, std::nullopt},
+        CorrectionCase{"B5Landscape", PrintRequest{PaperSize::B5, Orientation::Landscape, {}, {}}, std::nullopt},
+        // A command that leaves the orientation to the printer, on a printer set up landscape.
+        CorrectionCase{"LandscapeFromThePrinterSetup", PrintRequest{},
+                       CupsPrintSystem::PageSetup{QSizeF(148, 210), true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CupsPrinting, CorrectionOutsideTheLimitsInTheFileIsNotApplied)
 {
     KESTROV_REQUIRE_CUPS();
@@ -230,6 +281,81 @@ TEST_F(CupsPrinting, StoppedQueueOffersThePdf)
     EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("停止中のプリンター")));
     EXPECT_NEAR(testsupport::pdfPageSizeMm(outcome.pdfPath).width(), 182, 0.5);
     TestPrintQueue::removeQueue(queue);
+}
+
+// The test server stopped with SIGSTOP while this lives: it runs, takes connections and
+// answers nothing, as a hung print server does. It goes on at the end, whatever happened.
+class StoppedServer {
+public:
+    StoppedServer() : pid_(pid_t(TestPrintQueue::serverPid())) { stopped_ = pid_ > 0 && signal(SIGSTOP); }
+    ~StoppedServer()
+    {
+        if (stopped_)
+            signal(SIGCONT);
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    // A cupsd started through sudo belongs to root: it is signalled through sudo then.
+    bool signal(int sig) const
+    {
+        if (::kill(pid_, sig) == 0)
+            return true;
+        return errno == EPERM
+               && QProcess::execute(QStringLiteral("sudo"),
+                                    {QStringLiteral("-n"), QStringLiteral("kill"),
+                                     sig == SIGSTOP ? QStringLiteral("-STOP") : QStringLiteral("-CONT"),
+                                     QString::number(pid_)})
+                      == 0;
+    }
+
+    pid_t pid_;
+    bool stopped_ = false;
+};
+
+// A print server that does not answer is given up on after the print system's time-out, the
+// interface thread serving its events meanwhile: asked for the default printer, the command
+// says that no printer was found and offers the PDF; asked about the jobs on a printer already
+// found, the printer does not start and says that the print system does not answer.
+TEST_F(CupsPrinting, AServerThatDoesNotAnswerIsGivenUpOn)
+{
+    KESTROV_REQUIRE_CUPS();
+    const QString queue = system.defaultPrinterName();
+    // Short, as the other printing tests share this server and wait for it meanwhile.
+    system.answerTimeoutMs = 500;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(20);
+    QTemporaryDir out;
+    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::NoPrinter, QString()));
+    fileDialogs.expectSavePath(out.filePath(QStringLiteral("list.pdf")));
+    PrintOutcome outcome;
+    qint64 waited = 0;
+    PrintFailure started = PrintFailure::None;
+    {
+        StoppedServer server;
+        ASSERT_TRUE(server.stopped()) << "cupsd could not be stopped";
+        QElapsedTimer clock;
+        clock.start();
+        outcome = printDocument(services, nullptr, PrintRequest{{}, {}, uniqueMark(), out.path()},
+                                [](Printer& p) { p.printLine(QStringLiteral("応答しない印刷システム")); });
+        waited = clock.elapsed();
+        std::unique_ptr<Printer> p = system.openPrinter(queue, PrintRequest{PaperSize::A4, {}, uniqueMark(), {}});
+        EXPECT_FALSE(p->isActive());
+        started = p->endDoc();
+    }
+    EXPECT_LT(waited, 3000);
+    EXPECT_GE(ticks, 10) << "the interface thread did not serve its events while it waited";
+    EXPECT_EQ(outcome.failure, PrintFailure::NoPrinter);
+    EXPECT_EQ(outcome.status, PrintStatus::SavedAsPdf);
+    EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("応答しない印刷システム")));
+    EXPECT_EQ(started, PrintFailure::NoAnswer);
+    // Going on, the server is asked afresh and prints.
+    EXPECT_EQ(system.defaultPrinterName(), queue);
+    EXPECT_FALSE(printAndFetch(PrintRequest{PaperSize::A4, {}, {}, {}},
+                               [](Printer& p) { p.printLine(QStringLiteral("再開")); })
+                     .isEmpty());
 }
 
 TEST_F(CupsPrinting, PrinterThatIsGoneCannotStart)

@@ -9,8 +9,11 @@
 #include "platform/fake/ScriptedFileDialogs.h"
 #include "tests/support/PrintTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -57,7 +60,53 @@ protected:
     int draws = 0;
 };
 
+// A window that counts how often it is painted.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 } // namespace
+
+// A print system that runs but does not answer is asked off the interface thread and given up
+// on after its time-out, the window painting meanwhile; then the message that no printer was
+// found and the PDF offer follow, as with no printer at all.
+TEST_F(PrintDocumentTest, APrintSystemThatDoesNotAnswerIsGivenUpOnWithTheWindowPainting)
+{
+    printing.stopAnswering();
+    printing.answerTimeoutMs = 600;
+    PaintCounter window;
+    window.resize(120, 80);
+    window.show();
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
+    repaint.start(20);
+    const int paintsBefore = window.paints;
+    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::NoPrinter, QString()));
+    fileDialogs.expectSavePath(dir.filePath(QStringLiteral("list.pdf")));
+    QElapsedTimer waited;
+    waited.start();
+    const PrintOutcome outcome = printDocument(services, &window, request, [](Printer& p) {
+        p.printLine(QStringLiteral("/写真/旅行"));
+    });
+    EXPECT_GE(waited.elapsed(), 500);
+    EXPECT_LT(waited.elapsed(), 3000);
+    EXPECT_GE(window.paints - paintsBefore, 5) << "the window was not painted during the wait";
+    EXPECT_EQ(outcome.failure, PrintFailure::NoPrinter);
+    EXPECT_EQ(outcome.status, PrintStatus::SavedAsPdf);
+    EXPECT_TRUE(printing.documents.empty());
+    EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("/写真/旅行")));
+
+    // An answer that comes within the time-out is taken, however the wait went.
+    printing.answer();
+    printing.stopAnswering();
+    QTimer::singleShot(250, [this] { printing.answer(); });
+    EXPECT_EQ(print().status, PrintStatus::Printed);
+    EXPECT_EQ(printing.last().printer, QStringLiteral("Fake Printer"));
+}
 
 TEST_F(PrintDocumentTest, PrintsOnTheDefaultPrinterWithoutAWord)
 {

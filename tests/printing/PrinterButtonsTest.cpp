@@ -12,6 +12,7 @@
 #include "viewer/WebPage.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,12 +181,12 @@ TEST_F(PrinterButtonsTest, CorrectionWindowKeepsWhatWasMeasuredAndRefusesTheRest
         w->crossY->setText(QStringLiteral("0"));
         field->setText(text);
         dialogs.expectMessage(Answer::Ok, calibration::texts::outOfRange());
-        EXPECT_FALSE(w->save_Click());
+        EXPECT_FALSE(w->saveCorrection());
         EXPECT_EQ(printing.corrections.value(QStringLiteral("居間のプリンター")), kept);
     }
     w->crossY->setText(QStringLiteral("x"));
     dialogs.expectMessage(Answer::Ok, calibration::texts::notANumber(QStringLiteral("十字の縦のずれ")));
-    EXPECT_FALSE(w->save_Click());
+    EXPECT_FALSE(w->saveCorrection());
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_EQ(dialogs.messages().back().request.icon, Icon::Exclamation);
 
@@ -214,6 +215,22 @@ TEST_F(PrinterButtonsTest, PrinterButtonOpensTheDialogOrSaysThereIsNoPrinter)
     actions[1]->trigger();
     EXPECT_EQ(printing.dialogsShown.size(), 1);
     EXPECT_EQ(dialogs.messages()[0].request.title, QStringLiteral("プリンター設定"));
+    // The print system names no default printer: whether one is installed is not known, and
+    // the message says what the print commands say in the same state.
+    EXPECT_EQ(dialogs.messages()[0].request.text,
+              QStringLiteral("プリンターが見つかりません。\n"
+                             "プリンターが設定されているか、印刷システムが動いているかを確かめてください。"));
+
+    // A print system that does not answer is given up on after its time-out, with the same word.
+    printing.defaultPrinter = QStringLiteral("居間のプリンター");
+    printing.stopAnswering();
+    printing.answerTimeoutMs = 300;
+    dialogs.expectMessage(Answer::Ok, calibration::texts::noPrinter());
+    QElapsedTimer waited;
+    waited.start();
+    QTest::mouseClick(&command6, Qt::LeftButton);
+    EXPECT_LT(waited.elapsed(), 3000);
+    EXPECT_EQ(printing.dialogsShown.size(), 1);
 }
 
 TEST_F(PrinterButtonsTest, WebButtonOpensTheOneAddressOrTheSettingsFilesWebAddress)

@@ -60,4 +60,30 @@ Folder readFolder(const std::string& dir)
     return out;
 }
 
+void writeTree(const std::string& dir, const Folder& entries)
+{
+    // The map's order puts a folder before the entries in it.
+    for (const auto& [name, contents] : entries) {
+        const std::string path = dir + "/" + name;
+        if (contents == "<dir>") {
+            ::mkdir(path.c_str(), 0755);
+            continue;
+        }
+        std::ofstream out(path, std::ios::binary);
+        out << contents;
+    }
+}
+
+Folder readTree(const std::string& dir)
+{
+    Folder out;
+    for (const auto& [name, contents] : readFolder(dir)) {
+        out[name] = contents;
+        if (contents == "<dir>")
+            for (const auto& [inner, innerContents] : readTree(dir + "/" + name))
+                out[name + "/" + inner] = innerContents;
+    }
+    return out;
+}
+
 } // namespace renametest

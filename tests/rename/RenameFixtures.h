@@ -30,6 +30,10 @@ private:
 void writeFolder(const std::string& dir, const Folder& files);
 // Every entry of dir (hidden ones too) with its contents; a sub-folder reads as "<dir>".
 Folder readFolder(const std::string& dir);
+// The same for a whole tree: names are paths relative to dir ("a/b.jpg"). Writing, an entry
+// "<dir>" is a folder, made before the entries in it.
+void writeTree(const std::string& dir, const Folder& entries);
+Folder readTree(const std::string& dir);
 
 // Every step from `stopAt` on fails with EIO: the program is gone from that moment.
 class StoppingFileSystem final : public platform::FileSystem {

@@ -4,7 +4,7 @@
 
 #include "RenameFixtures.h"
 #include "app/Application.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
 #include "platform/fake/ScriptedDialogs.h"
@@ -18,6 +18,7 @@
 #include "resources/PictureButton.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowFixture.h"
 #include "wizard/WizardList.h"
 
 #include <QCheckBox>
@@ -37,51 +38,29 @@ using platform::Answer;
 
 namespace {
 
-class RenameMode : public ::testing::Test {
+class RenameMode : public AlbumWindowTest {
 protected:
     void SetUp() override
     {
+        AlbumWindowTest::SetUp();
         ASSERT_TRUE(root.isValid());
-        previousFolder = QDir::currentPath();
-        auto failure = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
-        dialogs.onFailure = failure;
-        shell.onFailure = failure;
-        display.currentMode = {24, 1280, 1024, 60};
-        drives.list = {{QStringLiteral("/"), QStringLiteral("/"), platform::DriveKind::Fixed}};
-        services.dialogs = &dialogs;
-        services.display = &display;
-        services.drives = &drives;
-        services.shell = &shell;
         album = root.path() + QStringLiteral("/album");
         QDir().mkpath(album);
-    }
-    void TearDown() override
-    {
-        dialogs.verifyAllUsed();
-        shell.verifyAllUsed();
-        app.reset();
-        QDir::setCurrent(previousFolder);
     }
 
     void writePicture(const QString& name)
     {
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv(int(qHash(name) % 360), 160, 230));
-        const QString ext = name.right(3).toLower();
-        ASSERT_TRUE(image.save(album + QLatin1Char('/') + name, ext == QLatin1String("bmp") ? "BMP" : "JPG"));
+        AlbumWindowTest::writePicture(album + QLatin1Char('/') + name, {64, 48},
+                                      QColor::fromHsv(int(qHash(name) % 360), 160, 230));
     }
     void writePictures(int count)
     {
         for (int i = 0; i < count; ++i)
             writePicture(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
     }
-    Form1& start()
+    MainWindow& start()
     {
-        QDir::setCurrent(album);
-        app = std::make_unique<Application>(services);
-        app->StartUp();
-        Form1& f = app->form1();
-        f.endProgram = [] {};
+        MainWindow& f = AlbumWindowTest::start(album);
         EXPECT_TRUE(idle());
         return f;
     }
@@ -89,27 +68,17 @@ protected:
     {
         if (!app)
             start();
-        QTest::mouseClick(app->form1().Command11, Qt::LeftButton);
-        EXPECT_TRUE(state().RenameModeActive);
+        QTest::mouseClick(app->mainWindow().renameModeButton, Qt::LeftButton);
+        EXPECT_TRUE(state().renameModeActive);
         return panel();
     }
-    bool idle()
-    {
-        return testsupport::waitUntil([&] { return !app->form1().rendering(); });
-    }
-    void click(QWidget* w)
-    {
-        QTest::mouseClick(w, Qt::LeftButton);
-        EXPECT_TRUE(idle());
-    }
-    void clickSlot(int slot) { click(app->form1().Pic[std::size_t(slot)]); }
-    SharedState& state() { return app->state(); }
+    void clickSlot(int slot) { click(app->mainWindow().thumbnailCells[std::size_t(slot)]); }
     RenamePanel& panel() { return app->renamePanel(); }
     int markedSlot()
     {
         int found = -1;
         for (int i = 0; i < 20; ++i)
-            if (app->form1().Label1[std::size_t(i)]->palette().color(QPalette::Window) == QColor(255, 255, 0)) {
+            if (app->mainWindow().thumbnailCaptions[std::size_t(i)]->palette().color(QPalette::Window) == QColor(255, 255, 0)) {
                 EXPECT_EQ(found, -1) << "two marks";
                 found = i;
             }
@@ -124,50 +93,43 @@ protected:
 
     platformtest::TempDir root;
     QString album;
-    QString previousFolder;
-    platform::fake::ScriptedDialogs dialogs;
-    platform::fake::FakeDisplaySettings display;
-    platform::fake::FakeDrives drives;
-    platform::fake::ScriptedShell shell;
-    platform::Services services;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(RenameMode, EnteringKeepsThePageAndShowsThePanel)
 {
     writePictures(25);
-    Form1& f = start();
-    f.List1_DblClick(1);
+    MainWindow& f = start();
+    f.showChosenPage(1);
     ASSERT_TRUE(idle());
     RenamePanel& p = enter();
-    EXPECT_EQ(p.RenamePage(), 2);
-    EXPECT_EQ(p.RenamePageCount(), 2);
-    EXPECT_EQ(p.List7().entries(), f.File1.names());
-    EXPECT_EQ(p.List7().picked(), -1);
-    EXPECT_EQ(p.Label10->text(), QStringLiteral("25枚　Page　2 / 2"));
-    EXPECT_TRUE(p.Command35->isEnabled());
-    EXPECT_FALSE(p.Command36->isEnabled());
-    EXPECT_FALSE(p.Command37->isEnabled());
-    EXPECT_EQ(p.Text2->text(), QStringLiteral("0001"));
-    EXPECT_TRUE(p.Option1[2]->isChecked());
-    EXPECT_TRUE(p.Check1->isChecked());
-    EXPECT_TRUE(f.Frame4->isVisible());
-    EXPECT_FALSE(f.Command11->isVisible());
-    EXPECT_EQ(f.Frame4->geometry(), QRect(f.Picture4->width() - 140, 8, 129, 481));
-    EXPECT_EQ(p.Command28->geometry(), QRect(8, 424, 113, 18));
-    EXPECT_EQ(p.Command29->mapTo(f.Frame4, QPoint(0, 0)), QPoint(24, 208));
-    EXPECT_EQ(p.Command34->mapTo(f.Frame4, QPoint(0, 0)), QPoint(64, 256));
+    EXPECT_EQ(p.renamePage(), 2);
+    EXPECT_EQ(p.renamePageCount(), 2);
+    EXPECT_EQ(p.orderList().entries(), f.fileList.names());
+    EXPECT_EQ(p.orderList().picked(), -1);
+    EXPECT_EQ(p.pageInfoLabel->text(), QStringLiteral("25枚　Page　2 / 2"));
+    EXPECT_TRUE(p.previousPageButton->isEnabled());
+    EXPECT_FALSE(p.nextPageButton->isEnabled());
+    EXPECT_FALSE(p.stopDrawingButton->isEnabled());
+    EXPECT_EQ(p.startNumberEdit->text(), QStringLiteral("0001"));
+    EXPECT_TRUE(p.digitOptions[2]->isChecked());
+    EXPECT_TRUE(p.lowerCaseExtensionCheck->isChecked());
+    EXPECT_TRUE(f.renameFrame->isVisible());
+    EXPECT_FALSE(f.renameModeButton->isVisible());
+    EXPECT_EQ(f.renameFrame->geometry(), QRect(f.pageArea->width() - 140, 8, 129, 481));
+    EXPECT_EQ(p.runRenameButton->geometry(), QRect(8, 424, 113, 18));
+    EXPECT_EQ(p.oneLaterButton->mapTo(f.renameFrame, QPoint(0, 0)), QPoint(24, 208));
+    EXPECT_EQ(p.removeButton->mapTo(f.renameFrame, QPoint(0, 0)), QPoint(64, 256));
     // The digits option rewrites the start number and the limit.
-    click(p.Option1[0]);
-    EXPECT_EQ(p.Text2->text(), QStringLiteral("01"));
-    EXPECT_EQ(p.RenameNumberLimit, 100);
+    click(p.digitOptions[0]);
+    EXPECT_EQ(p.startNumberEdit->text(), QStringLiteral("01"));
+    EXPECT_EQ(p.renameNumberLimit, 100);
     testsupport::saveScreenshot(&f, QStringLiteral("rename"));
 
-    click(p.Command38);
-    EXPECT_FALSE(state().RenameModeActive);
-    EXPECT_FALSE(f.Frame4->isVisible());
-    EXPECT_TRUE(f.Command11->isVisible());
-    EXPECT_EQ(state().CurrentPage, 1);
+    click(p.closeButton);
+    EXPECT_FALSE(state().renameModeActive);
+    EXPECT_FALSE(f.renameFrame->isVisible());
+    EXPECT_TRUE(f.renameModeButton->isVisible());
+    EXPECT_EQ(state().currentPage, 1);
 }
 
 TEST_F(RenameMode, TheWizardHoldingAPictureKeepsTheModeFromStarting)
@@ -177,8 +139,8 @@ TEST_F(RenameMode, TheWizardHoldingAPictureKeepsTheModeFromStarting)
     app->wizardList().append(album + QStringLiteral("/p01.jpg"));
     dialogs.expectMessage(Answer::Ok, QStringLiteral("このフォルダには、設定印刷ウイザードにて使用中のファイルが存在します。\n"
                                                      "設定印刷ウイザード上のファイルをクリアした後、実行できます。"));
-    QTest::mouseClick(app->form1().Command11, Qt::LeftButton);
-    EXPECT_FALSE(state().RenameModeActive);
+    QTest::mouseClick(app->mainWindow().renameModeButton, Qt::LeftButton);
+    EXPECT_FALSE(state().renameModeActive);
     EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("連番リネームを実行出来ません"));
 }
 
@@ -186,37 +148,37 @@ TEST_F(RenameMode, PickingAndMovingShowTheNewOrder)
 {
     writePictures(25);
     RenamePanel& p = enter();
-    click(p.Command35);  // to page 1
+    click(p.previousPageButton);  // to page 1
     // Within the page: the two slots change places, the moved picture keeps its mark.
     clickSlot(3);
     EXPECT_EQ(markedSlot(), 3);
-    click(p.Command29);
-    EXPECT_EQ(state().PageFileNames[4], QStringLiteral("p03.jpg"));
-    EXPECT_EQ(state().PageFileNames[3], QStringLiteral("p04.jpg"));
-    EXPECT_EQ(app->form1().Label1[4]->text(), QStringLiteral("p03.jpg"));
+    click(p.oneLaterButton);
+    EXPECT_EQ(state().pageFileNames[4], QStringLiteral("p03.jpg"));
+    EXPECT_EQ(state().pageFileNames[3], QStringLiteral("p04.jpg"));
+    EXPECT_EQ(app->mainWindow().thumbnailCaptions[4]->text(), QStringLiteral("p03.jpg"));
     EXPECT_EQ(markedSlot(), 4);
     // Across the page: the last slot of page 1 one place later shows page 2 with it first.
     clickSlot(19);
-    click(p.Command29);
-    EXPECT_EQ(p.RenamePage(), 2);
-    EXPECT_EQ(state().PageFileNames[0], QStringLiteral("p19.jpg"));
-    EXPECT_EQ(p.List7().entries()[19], QStringLiteral("p20.jpg"));
+    click(p.oneLaterButton);
+    EXPECT_EQ(p.renamePage(), 2);
+    EXPECT_EQ(state().pageFileNames[0], QStringLiteral("p19.jpg"));
+    EXPECT_EQ(p.orderList().entries()[19], QStringLiteral("p20.jpg"));
     EXPECT_EQ(markedSlot(), 0);
     // To the start, reverse.
-    click(p.Command33);
-    EXPECT_EQ(p.List7().entries()[0], QStringLiteral("p19.jpg"));
-    click(p.Command31);
-    EXPECT_EQ(p.List7().entries()[24], QStringLiteral("p19.jpg"));
-    EXPECT_EQ(p.RenamePage(), 2);
+    click(p.toStartButton);
+    EXPECT_EQ(p.orderList().entries()[0], QStringLiteral("p19.jpg"));
+    click(p.reverseButton);
+    EXPECT_EQ(p.orderList().entries()[24], QStringLiteral("p19.jpg"));
+    EXPECT_EQ(p.renamePage(), 2);
     // A new layout of the window keeps the mode, its panel and its order.
-    const QStringList order = p.List7().entries();
-    Form1& f = app->form1();
+    const QStringList order = p.orderList().entries();
+    MainWindow& f = app->mainWindow();
     f.resize(f.width() + 120, f.height() + 60);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return f.Frame4->x() == f.Picture4->width() - 140; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return f.renameFrame->x() == f.pageArea->width() - 140; }));
     ASSERT_TRUE(idle());
-    EXPECT_TRUE(f.Frame4->isVisible());
-    EXPECT_EQ(p.List7().entries(), order);
-    EXPECT_EQ(state().PageFileNames[4], order[24]);
+    EXPECT_TRUE(f.renameFrame->isVisible());
+    EXPECT_EQ(p.orderList().entries(), order);
+    EXPECT_EQ(state().pageFileNames[4], order[24]);
 }
 
 TEST_F(RenameMode, DeletingThePickedPictureSendsItToTheTrashAndRecounts)
@@ -233,19 +195,19 @@ TEST_F(RenameMode, DeletingThePickedPictureSendsItToTheTrashAndRecounts)
     clickSlot(1);
     // Declined in the shell's question: the order stays.
     dialogs.expectMessage(Answer::Cancel);
-    click(p.Command34);
-    EXPECT_EQ(p.List7().count(), 3);
-    EXPECT_EQ(p.List7().picked(), 1);
+    click(p.removeButton);
+    EXPECT_EQ(p.orderList().count(), 3);
+    EXPECT_EQ(p.orderList().picked(), 1);
     // Accepted: the file goes to the trash, the rest keep their order, nothing is picked.
     dialogs.expectMessage(Answer::Ok);
-    click(p.Command34);
+    click(p.removeButton);
     ASSERT_EQ(shell.operations().back().function, platform::FO_DELETE);
     EXPECT_EQ(shell.operations().back().flags, platform::FOF_ALLOWUNDO);
-    EXPECT_EQ(p.List7().entries(), (QStringList{"p00.jpg", "p02.jpg"}));
-    EXPECT_EQ(p.List7().picked(), -1);
+    EXPECT_EQ(p.orderList().entries(), (QStringList{"p00.jpg", "p02.jpg"}));
+    EXPECT_EQ(p.orderList().picked(), -1);
     EXPECT_EQ(pictures(), (QStringList{"p00.jpg", "p02.jpg"}));
     EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/Trash/files/p01.jpg")));
-    EXPECT_EQ(state().PageFileNames[1], QStringLiteral("p02.jpg"));
+    EXPECT_EQ(state().pageFileNames[1], QStringLiteral("p02.jpg"));
     EXPECT_EQ(markedSlot(), -1);
 }
 
@@ -257,13 +219,13 @@ TEST_F(RenameMode, RenamesInTheChosenOrderAndUndoPutsTheNamesBack)
     RenamePanel& p = enter();
     // The order b, a, c: a one place later.
     clickSlot(0);
-    click(p.Command29);
-    ASSERT_EQ(p.List7().entries(), (QStringList{"b.jpg", "a.jpg", "c.JPG"}));
+    click(p.oneLaterButton);
+    ASSERT_EQ(p.orderList().entries(), (QStringList{"b.jpg", "a.jpg", "c.JPG"}));
 
     // Cancel leaves everything as it was, in the mode.
     dialogs.expectMessage(Answer::Cancel);
-    click(p.Command28);
-    EXPECT_TRUE(state().RenameModeActive);
+    click(p.runRenameButton);
+    EXPECT_TRUE(state().renameModeActive);
     EXPECT_EQ(pictures(), (QStringList{"a.jpg", "b.jpg", "c.JPG"}));
     const platform::MessageRequest& q = dialogs.messages().back().request;
     EXPECT_EQ(q.text, QStringLiteral("ファイルのリネームを実行します。元のファイル名は残りませんので注意してください。\n\n"
@@ -273,21 +235,21 @@ TEST_F(RenameMode, RenamesInTheChosenOrderAndUndoPutsTheNamesBack)
     EXPECT_EQ(q.icon, platform::Icon::None);
 
     dialogs.expectMessage(Answer::Ok);
-    click(p.Command28);
-    EXPECT_FALSE(state().RenameModeActive);
+    click(p.runRenameButton);
+    EXPECT_FALSE(state().renameModeActive);
     EXPECT_EQ(pictures(), (QStringList{"PIC0001.jpg", "PIC0002.jpg", "PIC0003.jpg"}));
     EXPECT_EQ(contents(QStringLiteral("PIC0001.jpg")), b);
     EXPECT_EQ(contents(QStringLiteral("PIC0002.jpg")), a);
-    EXPECT_EQ(state().PageFileNames[0], QStringLiteral("PIC0001.jpg"));
-    EXPECT_TRUE(app->form1().Command11->isVisible());
-    ASSERT_TRUE(p.UndoButton->isVisible());
+    EXPECT_EQ(state().pageFileNames[0], QStringLiteral("PIC0001.jpg"));
+    EXPECT_TRUE(app->mainWindow().renameModeButton->isVisible());
+    ASSERT_TRUE(p.undoButton->isVisible());
 
     dialogs.expectMessage(Answer::Ok, QStringLiteral("直前の連番リネームを取り消して、3個のファイルを元の名前に戻します。"));
-    click(p.UndoButton);
+    click(p.undoButton);
     EXPECT_EQ(pictures(), (QStringList{"a.jpg", "b.jpg", "c.JPG"}));
     EXPECT_EQ(contents(QStringLiteral("a.jpg")), a);
-    EXPECT_FALSE(p.UndoButton->isVisible());
-    EXPECT_EQ(state().PageFileNames[0], QStringLiteral("a.jpg"));
+    EXPECT_FALSE(p.undoButton->isVisible());
+    EXPECT_EQ(state().pageFileNames[0], QStringLiteral("a.jpg"));
 }
 
 TEST_F(RenameMode, ANameInTheWayRefusesTheRenameAndChangesNothing)
@@ -300,8 +262,8 @@ TEST_F(RenameMode, ANameInTheWayRefusesTheRenameAndChangesNothing)
     RenamePanel& p = enter();
     dialogs.expectMessage(Answer::Ok);
     dialogs.expectMessage(Answer::Ok, QStringLiteral("リネームできません\n「1.tmp」という名前のものがすでにあります。"));
-    click(p.Command28);
-    EXPECT_TRUE(state().RenameModeActive);
+    click(p.runRenameButton);
+    EXPECT_TRUE(state().renameModeActive);
     EXPECT_EQ(pictures(), (QStringList{"1.tmp", "p00.jpg", "p01.jpg", "p02.jpg"}));
 }
 
@@ -320,13 +282,13 @@ TEST_F(RenameMode, AFailureOnTheWayPutsEveryNameBackAndReturnsToBrowsing)
     p.setFileSystem(&failing);
     dialogs.expectMessage(Answer::Ok);
     dialogs.expectMessage(Answer::Ok);
-    click(p.Command28);
+    click(p.runRenameButton);
     ASSERT_GE(failing.pictures, 3);
     EXPECT_TRUE(dialogs.messages().back().request.text.startsWith(QStringLiteral("リネームできません\n")));
     EXPECT_TRUE(dialogs.messages().back().request.text.endsWith(QStringLiteral("ファイル名は元のままです。")));
-    EXPECT_FALSE(state().RenameModeActive);
+    EXPECT_FALSE(state().renameModeActive);
     EXPECT_EQ(pictures(), (QStringList{"p00.jpg", "p01.jpg", "p02.jpg", "p03.jpg"}));
-    EXPECT_EQ(state().PageFileNames[0], QStringLiteral("p00.jpg"));
+    EXPECT_EQ(state().pageFileNames[0], QStringLiteral("p00.jpg"));
 }
 
 TEST_F(RenameMode, AStoppedRenameIsFinishedWhenItsFolderIsOpened)
@@ -351,8 +313,44 @@ TEST_F(RenameMode, AStoppedRenameIsFinishedWhenItsFolderIsOpened)
     EXPECT_EQ(pictures(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(contents(QStringLiteral("c.jpg")), a);
     // The page shows the finished names, and the rename can be undone.
-    EXPECT_EQ(state().PageFileNames[2], QStringLiteral("c.jpg"));
-    EXPECT_TRUE(panel().UndoButton->isVisible());
+    EXPECT_EQ(state().pageFileNames[2], QStringLiteral("c.jpg"));
+    EXPECT_TRUE(panel().undoButton->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// An undo stopped by a crash is offered as an undo, not as a rename, on the next visit.
+TEST_F(RenameMode, AStoppedUndoIsOfferedAsAnUndo)
+{
+    for (const char* n : {"a.jpg", "b.jpg", "c.jpg"})
+        writePicture(QString::fromLatin1(n));
+    const QByteArray a = contents(QStringLiteral("a.jpg"));
+    seqrename::Plan done;
+    ASSERT_TRUE(seqrename::buildPlan(platform::posixFileSystem(), album.toStdString(), {"a.jpg", "b.jpg", "c.jpg"},
+                                     {"PIC0001.jpg", "PIC0002.jpg", "PIC0003.jpg"}, done)
+                    .ok());
+    ASSERT_TRUE(seqrename::Runner(platform::posixFileSystem()).run(done).done());
+    // Its undo, stopped half-way.
+    renametest::StoppingFileSystem stopping;
+    seqrename::Plan undo;
+    ASSERT_TRUE(seqrename::buildUndoPlan(stopping, done, undo).ok());
+    stopping.stopAt = 12;
+    seqrename::Runner(stopping).run(undo);
+    ASSERT_TRUE(seqrename::hasJournal(platform::posixFileSystem(), album.toStdString()));
+
+    dialogs.expectMessage(Answer::Yes);
+    start();
+    const platform::MessageRequest& asked = dialogs.messages().back().request;
+    EXPECT_EQ(asked.title, QStringLiteral("連番リネームの取り消しの復旧"));
+    EXPECT_TRUE(asked.text.startsWith(QStringLiteral("このフォルダで、連番リネームの取り消し（3個のファイル）が途中で止まっています。（")))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("「はい」：取り消しを最後まで行い、すべて元の名前に戻します。")));
+    EXPECT_EQ(pictures(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(contents(QStringLiteral("a.jpg")), a);
+    // The finished undo is not offered for undoing again.
+    EXPECT_FALSE(panel().undoButton->isVisible());
 }
 
 } // namespace

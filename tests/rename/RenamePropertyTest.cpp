@@ -7,6 +7,7 @@
 // scripts/rename-property-long.sh runs folders of 10,000 files.
 
 #include "RenameFixtures.h"
+#include "nameconversion/Conversion.h"
 #include "platform/fake/FaultyFileSystem.h"
 #include "rename/Journal.h"
 #include "rename/Plan.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 using namespace seqrename;
@@ -224,6 +226,94 @@ TEST(RenameProperty, NoPictureIsLostOverwrittenOrStranded)
     std::ostringstream message;
     rc::detail::printResultMessage(result, message);
     EXPECT_TRUE(result.is<rc::detail::SuccessResult>()) << message.str();
+}
+
+// The name conversion's plan of one folder (Shift-JIS names of files and of a sub-folder beside
+// UTF-8 ones and one that is not CP932), stopped at every step in turn, the stop's own journal
+// taken up on the next visit toward the new names or back to the old ones, and the same for the
+// undo of a finished conversion: every entry ends under one whole set of names, byte-exact.
+TEST(RenameProperty, ANameConversionStoppedAtAnyStepIsFinishedOrUndoneFromItsJournal)
+{
+    const Folder start = {
+        {"\x83\x65\x83\x58\x83\x67.jpg", "test"},
+        {"\x8e\xca\x90\x5e", "<dir>"},
+        {"\x8e\xca\x90\x5e/inside.jpg", "inside"},
+        {"\x87\x40\x87\x41.gif", "circled"},
+        {"\x80\xff.bmp", "not CP932"},
+        {"plain.jpg", "plain"},
+        {"0.tmp", "a stray of the sequential rename"},
+    };
+    const Folder converted = {
+        {"テスト.jpg", "test"},
+        {"写真", "<dir>"},
+        {"写真/inside.jpg", "inside"},
+        {"①②.gif", "circled"},
+        {"\x80\xff.bmp", "not CP932"},
+        {"plain.jpg", "plain"},
+        {"0.tmp", "a stray of the sequential rename"},
+    };
+    platform::FileSystem& real = platform::posixFileSystem();
+    // After a stop the folder is opened again: its leftovers go and a journal is taken up.
+    // Returns the names it took the entries to, if it found a journal; as the album does, a
+    // journal whose entries all have one set of names is finished toward that set.
+    auto reopen = [&](const std::string& dir, Goal goal) -> std::optional<Goal> {
+        Plan found;
+        Stage stage {};
+        const int e = findUnfinished(real, FsPath(dir), found, stage);
+        if (e == ENOENT)
+            return std::nullopt;
+        EXPECT_EQ(e, 0);
+        EXPECT_EQ(found.purpose, Purpose::NameConversion);
+        const Whereabouts w = Runner(real).locate(found, stage);
+        EXPECT_EQ(w.missing + w.conflicting, 0);
+        const int n = int(found.entries.size());
+        if (w.atNew == n)
+            goal = Goal::NewNames;
+        else if (w.atOld == n)
+            goal = Goal::OldNames;
+        EXPECT_TRUE(Runner(real).resume(found, stage, goal).done());
+        return goal;
+    };
+    for (const bool undoing : {false, true})
+        for (const Goal goal : {Goal::NewNames, Goal::OldNames})
+            for (int stopAt = 1;; ++stopAt) {
+                SCOPED_TRACE(testing::Message() << (undoing ? "undo" : "conversion") << " toward "
+                                                << (goal == Goal::NewNames ? "new" : "old") << " names, stop at step " << stopAt);
+                renametest::ScratchDir tmp;
+                ASSERT_TRUE(tmp.isValid());
+                renametest::writeTree(tmp.path(), start);
+                nameconv::Conversion conversion;
+                ASSERT_TRUE(nameconv::prepare(real, FsPath(tmp.path()), false, conversion).ok());
+                ASSERT_EQ(conversion.plans.size(), 1u);
+                std::vector<Plan> plans = conversion.plans;
+                if (undoing) {
+                    ASSERT_TRUE(nameconv::runPlans(real, plans).done());
+                    std::vector<Plan> undo;
+                    ASSERT_TRUE(nameconv::prepareUndo(real, plans, undo).ok());
+                    plans = undo;
+                }
+                const Folder before = undoing ? converted : start;
+                const Folder after = undoing ? start : converted;
+                renametest::StoppingFileSystem stopping;
+                stopping.stopAt = stopAt;
+                const nameconv::Outcome outcome = nameconv::runPlans(stopping, plans);
+                const bool stopped = stopping.steps >= stopAt;
+                const std::optional<Goal> took = reopen(tmp.path(), goal);
+                const Folder now = renametest::readTree(tmp.path());
+                if (!stopped) {
+                    EXPECT_TRUE(outcome.done());
+                    EXPECT_EQ(now, after);
+                    break;
+                }
+                // A journal takes every entry where it was sent; without one (a stop before
+                // the journal, or after its removal) the names are all old or all new.
+                if (took) {
+                    EXPECT_EQ(now, *took == Goal::NewNames ? after : before);
+                } else {
+                    EXPECT_TRUE(now == after || now == before) << "a mixture of names";
+                }
+                ASSERT_LT(stopAt, 200) << "the run never ends";
+            }
 }
 
 } // namespace

@@ -256,6 +256,10 @@ TEST(RenameJournal, KeepsAnyNameBytes)
     ASSERT_TRUE(parseJournal(serializeJournal(p, Stage::TemporaryOrNew), "/x", back, stage));
     EXPECT_EQ(stage, Stage::TemporaryOrNew);
     EXPECT_TRUE(back.caseInsensitive);
+    EXPECT_FALSE(back.undo);
+    p.undo = true;
+    ASSERT_TRUE(parseJournal(serializeJournal(p, Stage::TemporaryOrNew), "/x", back, stage));
+    EXPECT_TRUE(back.undo);
     ASSERT_EQ(back.entries.size(), 2u);
     EXPECT_EQ(back.entries[0].oldName, p.entries[0].oldName);
     EXPECT_EQ(back.entries[1].oldName, p.entries[1].oldName);

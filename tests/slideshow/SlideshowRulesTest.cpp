@@ -93,6 +93,8 @@ TEST(SlideshowTexts, PositionTitleIntervalClock)
 
 #include "slideshow/SlideLoader.h"
 #include "ExifWriter.h"
+#include "GifWriter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -122,6 +124,42 @@ TEST(SlideshowRead, CoversTheFitOfTheUprightPicture)
     EXPECT_EQ(slide.fit.size, QSize(300, 200));
     EXPECT_GE(asked, 300);
     EXPECT_EQ(slide.image.size(), QSize(300, 200));
+}
+
+// A GIF is its logical screen: a small frame on a 16000 x 12000 screen is fitted as the screen,
+// read for the fit's size only, and shows where the frame lies.
+TEST(SlideshowRead, FitsAGifsWholeScreenFromItsFrame)
+{
+    QTemporaryDir dir;
+    giftest::GifSpec spec;
+    spec.screen = QSize(16000, 12000);
+    spec.globalTable = {qRgb(0, 0, 255), qRgb(255, 0, 0)};
+    spec.frame = QRect(8000, 6000, 400, 300);  // red, from the middle, on the blue background
+    spec.indices.assign(std::size_t(400) * 300, 1);
+    const QString path = dir.filePath(QStringLiteral("half.gif"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(giftest::writeGif(spec));
+    f.close();
+    int asked = -1;
+    const slideshow::Decoder decode = [&](const QString& p, int longSide) {
+        asked = longSide;
+        return slideshow::platformLoaderDecoder()(p, longSide);
+    };
+    slideshow::Slide slide;
+    const qint64 growth = testsupport::peakMemoryGrowth(
+        [&] { slide = slideshow::prepareSlide({0, path, QSize(400, 300), false}, decode, QImage()); });
+    ASSERT_FALSE(slide.readFailed);
+    EXPECT_EQ(slide.pictureSize, QSize(16000, 12000));
+    EXPECT_EQ(slide.fit.size, QSize(400, 300));
+    EXPECT_GE(asked, 400);
+    EXPECT_LT(asked, 16000);
+    EXPECT_EQ(slide.image.pixel(100, 100), qRgb(0, 0, 255));
+    EXPECT_EQ(slide.image.pixel(205, 153), qRgb(255, 0, 0));
+    // The frame and a drawing of about the fit's size, not the screen's 732 MB.
+    if (growth >= 0) {
+        EXPECT_LT(growth, qint64(64) << 20);
+    }
 }
 
 } // namespace

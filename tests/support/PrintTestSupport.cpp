@@ -36,9 +36,12 @@ QString runTool(const QString& program, const QStringList& arguments, int* exitC
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The server's own folder under /tmp, which the build folder's "cups" link names; "" when
+// no server was started. Its real path keeps the socket's path short and out of the build
+// folder.
 QString cupsDir()
 {
-    return QStringLiteral(KESTROV_BUILD_DIR "/cups");
+    return QFileInfo(QStringLiteral(KESTROV_BUILD_DIR "/cups")).canonicalFilePath();
 }
 
 } // namespace
@@ -146,15 +149,22 @@ QString TestPrintQueue::outputFolder()
     return cupsDir() + QStringLiteral("/pdf");
 }
 
+qint64 TestPrintQueue::serverPid()
+{
+    QFile pidFile(cupsDir() + QStringLiteral("/cupsd.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    return std::max<qint64>(0, QString::fromUtf8(pidFile.readAll()).trimmed().toLongLong());
+}
+
 bool TestPrintQueue::connect(QString* whyNot)
 {
     const QString dir = cupsDir();
-    QFile pidFile(dir + QStringLiteral("/cupsd.pid"));
-    if (!pidFile.open(QIODevice::ReadOnly)) {
+    const pid_t pid = dir.isEmpty() ? 0 : pid_t(serverPid());
+    if (pid == 0) {
         *whyNot = QStringLiteral("no cupsd started for %1").arg(QStringLiteral(KESTROV_BUILD_DIR));
         return false;
     }
-    const pid_t pid = pid_t(QString::fromUtf8(pidFile.readAll()).trimmed().toLongLong());
     // A cupsd started with sudo belongs to root: EPERM still means it runs.
     if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM)) {
         *whyNot = QStringLiteral("cupsd %1 is not running").arg(pid);

@@ -37,7 +37,7 @@ void expectBoxNear(const std::optional<QRectF>& box, const QRectF& expected, dou
 // the print system turned.
 QImage turned(const QImage& page, bool clockwise);
 
-// The test CUPS server of this build folder.
+// The test CUPS server of this build folder (reached through the link build/cups).
 class TestPrintQueue {
 public:
     // Connects this process to the build folder's CUPS server (CUPS_SERVER) when it runs.
@@ -50,6 +50,8 @@ public:
     // The queue's name (also the default printer) and the folder cups-pdf writes into.
     static QString queueName();
     static QString outputFolder();
+    // The process id of the server's cupsd, 0 when it is not known.
+    static qint64 serverPid();
 
     // Call before printing: remembers the PDFs already there.
     TestPrintQueue();

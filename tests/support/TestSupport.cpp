@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
+
+#include <cstring>
 
 namespace testsupport {
 
@@ -28,6 +31,35 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
         QCoreApplication::sendPostedEvents();
     }
     return true;
+}
+
+namespace {
+
+// A line of /proc/self/status in bytes ("VmHWM:    12345 kB").
+qint64 statusBytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+} // namespace
+
+qint64 peakMemoryGrowth(const std::function<void()>& fn)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    // Writing 5 resets the peak to what is resident now.
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const qint64 before = statusBytes("VmHWM:");
+    fn();
+    const qint64 after = statusBytes("VmHWM:");
+    return before < 0 || after < 0 ? -1 : after - before;
 }
 
 QString corpusDir()

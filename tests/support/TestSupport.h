@@ -2,6 +2,7 @@
 // Helpers shared by the tests.
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class QWidget;
@@ -13,6 +14,11 @@ QString saveScreenshot(QWidget* widget, const QString& name);
 
 // Processes events until the condition holds or the timeout passes; returns the condition.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// How much this process's peak resident memory grew while fn ran, in bytes; -1 when the system
+// cannot tell (no writable /proc/self/clear_refs). Copies above 32 MiB are always fresh pages, so
+// they show in full.
+qint64 peakMemoryGrowth(const std::function<void()>& fn);
 
 // The shared picture corpus: ../shared/corpus beside the project, or the folder that
 // KESTROV_CORPUS_DIR names (a missing one stands for a clone without ../shared).

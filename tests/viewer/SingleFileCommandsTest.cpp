@@ -22,16 +22,16 @@ protected:
         ViewerFixture::SetUp();
         writePicture(QStringLiteral("a.jpg"), {64, 48});
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
-        File1.refresh();  // as the last render left it
+        fileList.refresh();  // as the last render left it
     }
     // Runs one command from the menu of either window on a.jpg.
-    void run(Window window, void (SingleFileCommands::*command)(), QAction* Form2::*item)
+    void run(Window window, void (SingleFileCommands::*command)(), QAction* Viewer::*item)
     {
         if (window == Window::Main) {
-            state.CurrentFileName = QStringLiteral("a.jpg");
+            state.currentFileName = QStringLiteral("a.jpg");
             (mainCommands().*command)();
         } else {
-            Form2& v = open(QStringLiteral("a.jpg"));
+            Viewer& v = open(QStringLiteral("a.jpg"));
             viewerPointer = &v;
             (v.*item)->trigger();
             // The viewer's commands redraw the main page once the menu's handler has returned.
@@ -72,7 +72,7 @@ TEST_P(SaveCopy, CopiesUnderTheChosenNameAndRedrawsOnlyForTheSameFolder)
     const SaveCase& c = GetParam();
     const QString chosenDir = QDir(folder.path()).filePath(QString::fromUtf8(c.chosenFolder));
     fileDialogs.expectSave({true, QDir(chosenDir).filePath(QString::fromUtf8(c.typed)), QString::fromUtf8(c.typed)});
-    run(c.window, &SingleFileCommands::saveCopy, &Form2::m11);
+    run(c.window, &SingleFileCommands::saveCopy, &Viewer::saveCopyAction);
 
     EXPECT_TRUE(exists(QStringLiteral("a.jpg")));
     EXPECT_TRUE(QFileInfo::exists(QDir(chosenDir).filePath(QString::fromUtf8(c.created)))) << c.created;
@@ -99,7 +99,7 @@ TEST_P(SaveCopy, CopiesUnderTheChosenNameAndRedrawsOnlyForTheSameFolder)
     EXPECT_EQ(op.flags, 0u);
     EXPECT_EQ(op.owner, &mainWindow) << "the main window owns the copy of both menus";
     EXPECT_EQ(op.from, platform::toFsPath(pathOf(QStringLiteral("a.jpg"))));
-    EXPECT_EQ(state.CurrentFilePath, pathOf(QStringLiteral("a.jpg")));
+    EXPECT_EQ(state.currentFilePath, pathOf(QStringLiteral("a.jpg")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +118,7 @@ TEST_F(SingleFileCommandsTest, CancelledSaveDialogDoesNothing)
 {
     for (Window w : {Window::Main, Window::Viewer}) {
         fileDialogs.expectSave({});
-        run(w, &SingleFileCommands::saveCopy, &Form2::m11);
+        run(w, &SingleFileCommands::saveCopy, &Viewer::saveCopyAction);
         EXPECT_TRUE(shell.operations().empty());
         EXPECT_EQ(renders, 0);
         if (w == Window::Viewer)
@@ -133,7 +133,7 @@ TEST_F(SingleFileCommandsTest, SaveOntoAnExistingNameAsksBeforeReplacing)
     const qint64 oldSize = QFileInfo(pathOf(QStringLiteral("b.jpg"))).size();
     fileDialogs.expectSavePath(pathOf(QStringLiteral("b.jpg")));
     dialogs.expectMessage(Answer::No, platform::shelltexts::overwriteQuestion(QStringLiteral("b.jpg"), true));
-    run(Window::Main, &SingleFileCommands::saveCopy, &Form2::m11);
+    run(Window::Main, &SingleFileCommands::saveCopy, &Viewer::saveCopyAction);
     EXPECT_EQ(QFileInfo(pathOf(QStringLiteral("b.jpg"))).size(), oldSize);
 }
 
@@ -155,9 +155,9 @@ TEST_P(RenameAndMove, ChangeTheFileAndRedrawEvenWhenTheWizardHoldsIt)
     const QString target = c.rename ? pathOf(QStringLiteral("c")) : pathOf(QStringLiteral("sub/a.jpg"));
     fileDialogs.expectSavePath(target);
     if (c.rename)
-        run(c.window, &SingleFileCommands::rename, &Form2::m16);
+        run(c.window, &SingleFileCommands::rename, &Viewer::renameAction);
     else
-        run(c.window, &SingleFileCommands::move, &Form2::m18);
+        run(c.window, &SingleFileCommands::move, &Viewer::moveAction);
 
     EXPECT_FALSE(exists(QStringLiteral("a.jpg")));
     EXPECT_TRUE(exists(c.rename ? QStringLiteral("c.jpg") : QStringLiteral("sub/a.jpg")));
@@ -191,7 +191,7 @@ class Delete : public SingleFileCommandsTest, public ::testing::WithParamInterfa
 TEST_P(Delete, ConfirmedGoesToTheTrashAndRedraws)
 {
     expectDeleteQuestion(Answer::Ok);
-    run(GetParam(), &SingleFileCommands::remove, &Form2::m14);
+    run(GetParam(), &SingleFileCommands::remove, &Viewer::deleteAction);
     EXPECT_FALSE(exists(QStringLiteral("a.jpg")));
     EXPECT_TRUE(inTrash(QStringLiteral("a.jpg")));
     EXPECT_EQ(renders, 1);
@@ -199,7 +199,7 @@ TEST_P(Delete, ConfirmedGoesToTheTrashAndRedraws)
     EXPECT_EQ(shell.operations()[0].function, platform::FO_DELETE);
     EXPECT_EQ(shell.operations()[0].flags, platform::FOF_ALLOWUNDO);
     EXPECT_EQ(shell.operations()[0].owner, ownerOf(GetParam()));
-    EXPECT_EQ(File1.listCount(), 0);
+    EXPECT_EQ(fileList.listCount(), 0);
     EXPECT_EQ(QDir::currentPath(), folder.path());
     if (GetParam() == Window::Viewer) {
         EXPECT_FALSE(viewerOpen());
@@ -210,7 +210,7 @@ TEST_P(Delete, ConfirmedGoesToTheTrashAndRedraws)
 TEST_P(Delete, DeclinedChangesNothing)
 {
     expectDeleteQuestion(Answer::Cancel);
-    run(GetParam(), &SingleFileCommands::remove, &Form2::m14);
+    run(GetParam(), &SingleFileCommands::remove, &Viewer::deleteAction);
     EXPECT_TRUE(exists(QStringLiteral("a.jpg")));
     EXPECT_FALSE(inTrash(QStringLiteral("a.jpg")));
     EXPECT_EQ(renders, 0);
@@ -222,7 +222,7 @@ TEST_P(Delete, RefusedWhileTheWizardHoldsTheFile)
 {
     wizard.append(pathOf(QStringLiteral("a.jpg")));
     dialogs.expectMessage(Answer::Ok, viewer::texts::deleteRefusedText());
-    run(GetParam(), &SingleFileCommands::remove, &Form2::m14);
+    run(GetParam(), &SingleFileCommands::remove, &Viewer::deleteAction);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].request.title, QStringLiteral("削除できません"));
     EXPECT_EQ(dialogs.messages()[0].request.icon, platform::Icon::Exclamation);
@@ -243,11 +243,11 @@ TEST_F(SingleFileCommandsTest, WizardEntryInOtherCaseBlocksOnlyTheMainWindowsDel
 {
     wizard.append(pathOf(QStringLiteral("A.JPG")));
     dialogs.expectMessage(Answer::Ok, viewer::texts::deleteRefusedText());
-    run(Window::Main, &SingleFileCommands::remove, &Form2::m14);
+    run(Window::Main, &SingleFileCommands::remove, &Viewer::deleteAction);
     EXPECT_TRUE(shell.operations().empty());
     // The viewer compares exactly, so the shell asks.
     expectDeleteQuestion(Answer::Cancel);
-    run(Window::Viewer, &SingleFileCommands::remove, &Form2::m14);
+    run(Window::Viewer, &SingleFileCommands::remove, &Viewer::deleteAction);
     EXPECT_EQ(shell.operations().size(), 1u);
     EXPECT_TRUE(exists(QStringLiteral("a.jpg")));
 }
@@ -259,12 +259,12 @@ TEST_F(SingleFileCommandsTest, PropertiesThatCannotBeShownAreReported)
 {
     for (Window w : {Window::Main, Window::Viewer}) {
         shell.setPropertiesResult(33);
-        run(w, &SingleFileCommands::properties, &Form2::m17);
+        run(w, &SingleFileCommands::properties, &Viewer::propertiesAction);
         EXPECT_TRUE(dialogs.messages().empty());
 
         shell.setPropertiesResult(32);
         dialogs.expectMessage(Answer::Ok, QStringLiteral("プロパティが表示できませんでした"));
-        run(w, &SingleFileCommands::properties, &Form2::m17);
+        run(w, &SingleFileCommands::properties, &Viewer::propertiesAction);
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_EQ(dialogs.messages()[0].request.icon, platform::Icon::None);
         EXPECT_EQ(dialogs.messages()[0].request.title, viewer::texts::applicationTitle());
@@ -277,18 +277,18 @@ TEST_F(SingleFileCommandsTest, PropertiesThatCannotBeShownAreReported)
 TEST_F(SingleFileCommandsTest, TheTwentyFirstSendIsRefused)
 {
     for (int i = 0; i < 10; ++i)
-        run(Window::Main, &SingleFileCommands::sendToWizard, &Form2::m12);
-    Form2& v = open(QStringLiteral("a.jpg"));
+        run(Window::Main, &SingleFileCommands::sendToWizard, &Viewer::sendToWizardAction);
+    Viewer& v = open(QStringLiteral("a.jpg"));
     for (int i = 0; i < 10; ++i)
-        v.m12->trigger();
+        v.sendToWizardAction->trigger();
     EXPECT_EQ(wizard.count(), 20);
     EXPECT_EQ(wizard.entries().back(), pathOf(QStringLiteral("a.jpg")));
     EXPECT_EQ(wizard.label3Text(), QStringLiteral("↑選択済画像数 20/20"));
 
     dialogs.expectMessage(Answer::Ok, QStringLiteral("画像数が20枚に達しています。"));
-    v.m12->trigger();
+    v.sendToWizardAction->trigger();
     dialogs.expectMessage(Answer::Ok, QStringLiteral("画像数が20枚に達しています。"));
-    run(Window::Main, &SingleFileCommands::sendToWizard, &Form2::m12);
+    run(Window::Main, &SingleFileCommands::sendToWizard, &Viewer::sendToWizardAction);
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages()[0].request.title, QStringLiteral("FULL!"));
     EXPECT_EQ(dialogs.messages()[0].request.icon, platform::Icon::Exclamation);
@@ -299,15 +299,15 @@ TEST_F(SingleFileCommandsTest, TheTwentyFirstSendIsRefused)
 
 TEST_F(SingleFileCommandsTest, OpenInPaintClosesTheViewerFirst)
 {
-    Form2& v = open(QStringLiteral("a.jpg"));
-    v.m19->trigger();
+    Viewer& v = open(QStringLiteral("a.jpg"));
+    v.openInPaintAction->trigger();
     ASSERT_EQ(launcher.opened.size(), 1u);
     EXPECT_EQ(launcher.opened[0], platform::toFsPath(pathOf(QStringLiteral("a.jpg"))));
     EXPECT_FALSE(viewerOpen());
 
     launcher.starts = false;
     dialogs.expectMessage(Answer::Ok, platform::shelltexts::paintNotStartedText());
-    open(QStringLiteral("a.jpg")).m19->trigger();
+    open(QStringLiteral("a.jpg")).openInPaintAction->trigger();
     EXPECT_FALSE(viewerOpen());
     EXPECT_EQ(renders, 0);
 }
@@ -322,9 +322,9 @@ namespace {
 TEST_F(SingleFileCommandsTest, TheViewersMenuHandlerReturnsBeforeTheMainPageIsRedrawn)
 {
     expectDeleteQuestion(Answer::Ok);
-    Form2& v = open(QStringLiteral("a.jpg"));
-    QPointer<QMenu> menu = v.m1;
-    v.m14->trigger();
+    Viewer& v = open(QStringLiteral("a.jpg"));
+    QPointer<QMenu> menu = v.fileMenu;
+    v.deleteAction->trigger();
     EXPECT_EQ(renders, 0);
     EXPECT_FALSE(menu.isNull());   // still there for the handler to return into
     ASSERT_TRUE(testsupport::waitUntil([&] { return renders == 1; }));

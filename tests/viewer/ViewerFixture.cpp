@@ -27,9 +27,9 @@ void ViewerFixture::SetUp()
     services.shell = &shell;
     services.fileDialogs = &fileDialogs;
     services.launcher = &launcher;
-    state.CurrentFolder = folder.path();
-    File1.setPath(folder.path());
-    File1.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
+    state.currentFolder = folder.path();
+    fileList.setPath(folder.path());
+    fileList.setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
 }
 
 void ViewerFixture::TearDown()
@@ -62,21 +62,23 @@ QString ViewerFixture::writePicture(const QString& name, QSize size, const char*
     return path;
 }
 
-Form2& ViewerFixture::open(const QString& fileName)
+Viewer& ViewerFixture::open(const QString& fileName)
 {
-    state.CurrentFileName = fileName;
-    Form2::MainWindowLink link;
+    state.currentFileName = fileName;
+    Viewer::MainWindowLink link;
     link.window = &mainWindow;
-    link.File1 = &File1;
-    link.RenderPage = [this] {
+    link.fileList = &fileList;
+    link.renderPage = [this] {
         ++renders;
         viewerOpenAtRender = viewer && viewer->isVisible();
     };
-    link.Picture2 = faces::storedPicture(1);
-    link.Image1Cursor = QCursor(Qt::PointingHandCursor);
-    link.Image2Cursor = QCursor(Qt::OpenHandCursor);
-    viewer = new Form2(state, services, wizard, link);
-    viewer->Form_Load();
+    link.readFailedPicture = faces::storedPicture(1);
+    link.pictureCursor = QCursor(Qt::PointingHandCursor);
+    link.dragCursor = QCursor(Qt::OpenHandCursor);
+    link.firstLook = firstLook;
+    link.decode = decode;
+    viewer = new Viewer(state, services, wizard, link);
+    viewer->load();
     viewer->show();
     testsupport::waitUntil([&] { return viewer->isVisible(); });
     return *viewer;
@@ -94,7 +96,7 @@ SingleFileCommands& ViewerFixture::mainCommands()
 {
     if (!mainCommands_)
         mainCommands_ = std::make_unique<SingleFileCommands>(SingleFileCommands::mainWindowContext(
-            &mainWindow, state, services, wizard, File1, [this] { ++renders; }));
+            &mainWindow, state, services, wizard, fileList, [this] { ++renders; }));
     return *mainCommands_;
 }
 

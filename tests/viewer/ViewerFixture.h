@@ -11,7 +11,7 @@
 #include "platform/fake/ScriptedFileDialogs.h"
 #include "platform/fake/ScriptedShell.h"
 #include "viewer/SingleFileCommands.h"
-#include "viewer/Form2.h"
+#include "viewer/Viewer.h"
 #include "wizard/WizardList.h"
 
 #include <QImage>
@@ -28,11 +28,11 @@ protected:
 
     // Writes a picture of this size (a gradient with a frame, so a screenshot shows its edges).
     QString writePicture(const QString& name, QSize size, const char* format = "JPG");
-    // Opens the viewer on CurrentFolder / CurrentFileName.
-    Form2& open(const QString& fileName);
+    // Opens the viewer on currentFolder / currentFileName, with firstLook and decode when set.
+    Viewer& open(const QString& fileName);
     // Processes events until the viewer has been destroyed.
     bool viewerGone();
-    // The commands of the main window's menu, acting on CurrentFolder and CurrentFileName.
+    // The commands of the main window's menu, acting on currentFolder and currentFileName.
     SingleFileCommands& mainCommands();
     QString pathOf(const QString& name) const;
     bool exists(const QString& name) const;
@@ -43,7 +43,7 @@ protected:
     QString previousFolder;
     SharedState state;
     WizardList wizard;
-    FileList File1;
+    FileList fileList;
     QWidget mainWindow;
     int renders = 0;
     // Whether the viewer was still open when the main page was redrawn.
@@ -58,5 +58,7 @@ protected:
     platform::fake::ScriptedDialogs dialogs;
     platform::fake::FakeDisplaySettings display;
     platform::Services services;
-    QPointer<Form2> viewer;
+    QPointer<Viewer> viewer;
+    picture::FirstLook firstLook;
+    std::function<picture::PlacedPicture(const QString& path)> decode;
 };

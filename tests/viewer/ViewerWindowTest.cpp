@@ -2,7 +2,9 @@
 
 #include "resources/Faces.h"
 #include "resources/PictureBox.h"
+#include "viewer/PictureLoader.h"
 #include "tests/support/TestSupport.h"
+#include "GifWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +12,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QTest>
+#include <atomic>
 
 namespace {
 
@@ -37,114 +42,172 @@ void doubleClick(QWidget* w, QPoint pos)
 
 using ViewerWindow = ViewerFixture;
 
+// A GIF whose frame lies on a larger logical screen is shown as the whole screen, as Qt's reader
+// makes it, without the screen ever being held: only the frame is kept, the background painted.
+TEST_F(ViewerWindow, ShowsAGifsFrameOnItsLogicalScreenWithoutHoldingTheScreen)
+{
+    struct Shown {
+        const char* name;
+        QSize screen;
+        QRect frame;
+        int transparent;
+    };
+    const Shown cases[] = {
+        {"small.gif", {200, 150}, {30, 20, 50, 40}, -1},
+        {"small-transparent.gif", {200, 150}, {30, 20, 50, 40}, 1},
+        {"huge.gif", {16000, 16000}, {100, 50, 10, 10}, -1},
+    };
+    for (const Shown& c : cases) {
+        SCOPED_TRACE(c.name);
+        giftest::GifSpec spec;
+        spec.screen = c.screen;
+        spec.globalTable = giftest::palette(4);
+        spec.backgroundIndex = 2;
+        spec.transparentIndex = c.transparent;
+        spec.frame = c.frame;
+        for (int i = 0; i < c.frame.width() * c.frame.height(); ++i)
+            spec.indices.push_back((i / 7) % 4);
+        const QByteArray bytes = giftest::writeGif(spec);
+        {
+            QFile f(folder.filePath(QString::fromLatin1(c.name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        Viewer* shown = nullptr;
+        const qint64 growth = testsupport::peakMemoryGrowth([&] { shown = &open(QString::fromLatin1(c.name)); });
+        Viewer& v = *shown;
+        EXPECT_EQ(v.pictureSurface->size(), c.screen);
+        if (growth >= 0) {
+            EXPECT_LT(growth, qint64(64) << 20);
+        }
+        // What the screen shows around the frame's corner, against Qt's whole screen made opaque.
+        const QRect around = QRect(c.frame.topLeft() - QPoint(8, 8), QSize(40, 40)).intersected(QRect(QPoint(), c.screen));
+        // (Qt reads the same frame on a small screen: the corner looks the same.)
+        giftest::GifSpec small = spec;
+        small.screen = c.screen.boundedTo(QSize(200, 150));
+        const QImage expected =
+            QImage::fromData(giftest::writeGif(small), "GIF").copy(around).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull());
+        const QImage painted = v.pictureSurface->grab(around).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(painted.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                differing += painted.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        v.close();
+        ASSERT_TRUE(viewerGone());
+    }
+}
+
 TEST_F(ViewerWindow, CentresASmallPictureAtItsNaturalSize)
 {
     writePicture(QStringLiteral("small.jpg"), {300, 200});
-    Form2& v = open(QStringLiteral("small.jpg"));
+    Viewer& v = open(QStringLiteral("small.jpg"));
     testsupport::saveScreenshot(&v, QStringLiteral("viewer-small-picture"));
 
     EXPECT_EQ(v.pos(), QPoint(0, 0));
     EXPECT_EQ(v.size(), QSize(1280, 1024));
-    EXPECT_EQ(v.Picture2->size(), QSize(300, 200));
-    const QRect viewport = v.Picture1->geometry();
+    EXPECT_EQ(v.pictureSurface->size(), QSize(300, 200));
+    const QRect viewport = v.viewport->geometry();
     EXPECT_EQ(viewport.topLeft(), QPoint(0, 0));
-    EXPECT_EQ(viewport.width(), 1280 - v.VScroll1->width());
-    EXPECT_EQ(viewport.height(), 1024 - v.HScroll1->height());
-    EXPECT_EQ(v.Picture2->pos(), QPoint((viewport.width() - 300) / 2, (viewport.height() - 200) / 2));
-    EXPECT_FALSE(v.HScroll1->isVisible());
-    EXPECT_FALSE(v.VScroll1->isVisible());
-    EXPECT_EQ(v.Picture2->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(viewport.width(), 1280 - v.verticalBar->width());
+    EXPECT_EQ(viewport.height(), 1024 - v.horizontalBar->height());
+    EXPECT_EQ(v.pictureSurface->pos(), QPoint((viewport.width() - 300) / 2, (viewport.height() - 200) / 2));
+    EXPECT_FALSE(v.horizontalBar->isVisible());
+    EXPECT_FALSE(v.verticalBar->isVisible());
+    EXPECT_EQ(v.pictureSurface->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(v.windowTitle(), QStringLiteral("small.jpg   300×200　　右クリック:ポップアップメニュー"));
-    EXPECT_EQ(state.CurrentFilePath, folder.path() + QStringLiteral("/small.jpg"));
+    EXPECT_EQ(state.currentFilePath, folder.path() + QStringLiteral("/small.jpg"));
     // The picture itself is shown, not the read-failure notice.
-    EXPECT_GT(v.Picture2->image().pixelColor(250, 100).red(), v.Picture2->image().pixelColor(50, 100).red() + 100);
+    EXPECT_GT(v.pictureSurface->image().pixelColor(250, 100).red(), v.pictureSurface->image().pixelColor(50, 100).red() + 100);
 
     // Dragging a picture that fits does nothing.
-    const QPoint before = v.Picture2->pos();
-    press(v.Picture2, {100, 100});
-    moveTo(v.Picture2, {160, 140});
-    release(v.Picture2, {160, 140});
-    EXPECT_EQ(v.Picture2->pos(), before);
+    const QPoint before = v.pictureSurface->pos();
+    press(v.pictureSurface, {100, 100});
+    moveTo(v.pictureSurface, {160, 140});
+    release(v.pictureSurface, {160, 140});
+    EXPECT_EQ(v.pictureSurface->pos(), before);
 }
 
 TEST_F(ViewerWindow, ScrollsAPictureFortyThousandPixelsWide)
 {
     writePicture(QStringLiteral("wide.jpg"), {40000, 120});
-    Form2& v = open(QStringLiteral("wide.jpg"));
+    Viewer& v = open(QStringLiteral("wide.jpg"));
     testsupport::saveScreenshot(&v, QStringLiteral("viewer-wide-picture"));
 
-    const int viewW = v.Picture1->width();
-    EXPECT_EQ(v.Picture2->size(), QSize(40000, 120));
-    EXPECT_TRUE(v.HScroll1->isVisible());
-    EXPECT_FALSE(v.VScroll1->isVisible());
-    EXPECT_EQ(v.HScroll1->maximum(), 40000 - viewW);
-    EXPECT_EQ(v.HScroll1->geometry(), QRect(0, v.Picture1->height(), viewW, v.HScroll1->height()));
-    EXPECT_EQ(v.Picture2->pos(), QPoint(0, (v.Picture1->height() - 120) / 2));
-    EXPECT_EQ(v.Picture2->cursor().shape(), Qt::OpenHandCursor);
+    const int viewW = v.viewport->width();
+    EXPECT_EQ(v.pictureSurface->size(), QSize(40000, 120));
+    EXPECT_TRUE(v.horizontalBar->isVisible());
+    EXPECT_FALSE(v.verticalBar->isVisible());
+    EXPECT_EQ(v.horizontalBar->maximum(), 40000 - viewW);
+    EXPECT_EQ(v.horizontalBar->geometry(), QRect(0, v.viewport->height(), viewW, v.horizontalBar->height()));
+    EXPECT_EQ(v.pictureSurface->pos(), QPoint(0, (v.viewport->height() - 120) / 2));
+    EXPECT_EQ(v.pictureSurface->cursor().shape(), Qt::OpenHandCursor);
     EXPECT_EQ(v.windowTitle(), QStringLiteral("wide.jpg   40000×120　　右クリック:ポップアップメニュー"));
 
     // The bar moves the picture, far beyond 32,767.
-    v.HScroll1->setValue(35000);
-    EXPECT_EQ(v.Picture2->x(), -35000);
-    v.HScroll1->setValue(0);
+    v.horizontalBar->setValue(35000);
+    EXPECT_EQ(v.pictureSurface->x(), -35000);
+    v.horizontalBar->setValue(0);
 
     // Dragging to the right raises the value at half the pointer's speed; a step below 0 is
     // ignored; vertical movement does nothing.
-    press(v.Picture2, {500, 60});
-    moveTo(v.Picture2, {540, 60});
-    EXPECT_EQ(v.HScroll1->value(), 20);
-    EXPECT_EQ(v.Picture2->x(), -20);
-    moveTo(v.Picture2, {440, 90});
-    EXPECT_EQ(v.HScroll1->value(), 20) << "a step to -30 is ignored, not clamped to 0";
-    EXPECT_EQ(v.Picture2->y(), (v.Picture1->height() - 120) / 2);
-    moveTo(v.Picture2, {420, 90});
-    EXPECT_EQ(v.HScroll1->value(), 10);
-    release(v.Picture2, {420, 90});
-    EXPECT_FALSE(v.DragActive);
-    moveTo(v.Picture2, {600, 90});
-    EXPECT_EQ(v.HScroll1->value(), 10) << "no drag after the release";
+    press(v.pictureSurface, {500, 60});
+    moveTo(v.pictureSurface, {540, 60});
+    EXPECT_EQ(v.horizontalBar->value(), 20);
+    EXPECT_EQ(v.pictureSurface->x(), -20);
+    moveTo(v.pictureSurface, {440, 90});
+    EXPECT_EQ(v.horizontalBar->value(), 20) << "a step to -30 is ignored, not clamped to 0";
+    EXPECT_EQ(v.pictureSurface->y(), (v.viewport->height() - 120) / 2);
+    moveTo(v.pictureSurface, {420, 90});
+    EXPECT_EQ(v.horizontalBar->value(), 10);
+    release(v.pictureSurface, {420, 90});
+    EXPECT_FALSE(v.dragActive);
+    moveTo(v.pictureSurface, {600, 90});
+    EXPECT_EQ(v.horizontalBar->value(), 10) << "no drag after the release";
 }
 
 TEST_F(ViewerWindow, BarsFollowWhenTheWindowManagerFitsTheWindow)
 {
     writePicture(QStringLiteral("wide.jpg"), {3000, 120});
-    Form2& v = open(QStringLiteral("wide.jpg"));
-    v.HScroll1->setValue(500);
+    Viewer& v = open(QStringLiteral("wide.jpg"));
+    v.horizontalBar->setValue(500);
     v.resize(1000, 700);
-    EXPECT_EQ(v.Picture1->size(), QSize(1000 - v.VScroll1->width(), 700 - v.HScroll1->height()));
-    EXPECT_EQ(v.HScroll1->geometry().top(), v.Picture1->height());
-    EXPECT_EQ(v.HScroll1->maximum(), 3000 - v.Picture1->width());
-    EXPECT_EQ(v.Picture2->pos(), QPoint(-500, (v.Picture1->height() - 120) / 2));
+    EXPECT_EQ(v.viewport->size(), QSize(1000 - v.verticalBar->width(), 700 - v.horizontalBar->height()));
+    EXPECT_EQ(v.horizontalBar->geometry().top(), v.viewport->height());
+    EXPECT_EQ(v.horizontalBar->maximum(), 3000 - v.viewport->width());
+    EXPECT_EQ(v.pictureSurface->pos(), QPoint(-500, (v.viewport->height() - 120) / 2));
 }
 
 TEST_F(ViewerWindow, TallPictureGetsTheVerticalBarOnly)
 {
     writePicture(QStringLiteral("tall.bmp"), {200, 2000}, "BMP");
-    Form2& v = open(QStringLiteral("tall.bmp"));
-    EXPECT_TRUE(v.VScroll1->isVisible());
-    EXPECT_FALSE(v.HScroll1->isVisible());
-    EXPECT_EQ(v.VScroll1->maximum(), 2000 - v.Picture1->height());
-    EXPECT_EQ(v.VScroll1->geometry(), QRect(v.Picture1->width(), 0, v.VScroll1->width(), v.Picture1->height()));
-    EXPECT_EQ(v.Picture2->pos(), QPoint((v.Picture1->width() - 200) / 2, 0));
-    press(v.Picture2, {100, 500});
-    moveTo(v.Picture2, {100, 600});
-    EXPECT_EQ(v.VScroll1->value(), 50);
-    EXPECT_EQ(v.Picture2->y(), -50);
-    release(v.Picture2, {100, 600});
+    Viewer& v = open(QStringLiteral("tall.bmp"));
+    EXPECT_TRUE(v.verticalBar->isVisible());
+    EXPECT_FALSE(v.horizontalBar->isVisible());
+    EXPECT_EQ(v.verticalBar->maximum(), 2000 - v.viewport->height());
+    EXPECT_EQ(v.verticalBar->geometry(), QRect(v.viewport->width(), 0, v.verticalBar->width(), v.viewport->height()));
+    EXPECT_EQ(v.pictureSurface->pos(), QPoint((v.viewport->width() - 200) / 2, 0));
+    press(v.pictureSurface, {100, 500});
+    moveTo(v.pictureSurface, {100, 600});
+    EXPECT_EQ(v.verticalBar->value(), 50);
+    EXPECT_EQ(v.pictureSurface->y(), -50);
+    release(v.pictureSurface, {100, 600});
 }
 
 TEST_F(ViewerWindow, PictureOfExactlyTheViewportsSize)
 {
     // Lay the viewer out once to learn the viewport, then open a picture of that size.
     writePicture(QStringLiteral("probe.jpg"), {10, 10});
-    const QSize viewport = open(QStringLiteral("probe.jpg")).Picture1->size();
+    const QSize viewport = open(QStringLiteral("probe.jpg")).viewport->size();
     delete viewer.data();
     writePicture(QStringLiteral("exact.jpg"), viewport);
-    Form2& v = open(QStringLiteral("exact.jpg"));
-    EXPECT_EQ(v.Picture2->pos(), QPoint(0, 0));
-    EXPECT_FALSE(v.HScroll1->isVisible());
-    EXPECT_FALSE(v.VScroll1->isVisible());
-    EXPECT_EQ(v.Picture2->cursor().shape(), Qt::OpenHandCursor);
+    Viewer& v = open(QStringLiteral("exact.jpg"));
+    EXPECT_EQ(v.pictureSurface->pos(), QPoint(0, 0));
+    EXPECT_FALSE(v.horizontalBar->isVisible());
+    EXPECT_FALSE(v.verticalBar->isVisible());
+    EXPECT_EQ(v.pictureSurface->cursor().shape(), Qt::OpenHandCursor);
 }
 
 TEST_F(ViewerWindow, UnreadablePictureShowsTheStoredNoticeCentred)
@@ -153,70 +216,70 @@ TEST_F(ViewerWindow, UnreadablePictureShowsTheStoredNoticeCentred)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture at all");
     broken.close();
-    Form2& v = open(QStringLiteral("broken.jpg"));
+    Viewer& v = open(QStringLiteral("broken.jpg"));
     testsupport::saveScreenshot(&v, QStringLiteral("viewer-unreadable-picture"));
-    EXPECT_EQ(v.Picture2->size(), QSize(100, 100));
-    EXPECT_EQ(v.Picture2->image(), faces::storedPicture(1).convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(v.Picture2->pos(), QPoint((v.Picture1->width() - 100) / 2, (v.Picture1->height() - 100) / 2));
+    EXPECT_EQ(v.pictureSurface->size(), QSize(100, 100));
+    EXPECT_EQ(v.pictureSurface->image(), faces::storedPicture(1).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(v.pictureSurface->pos(), QPoint((v.viewport->width() - 100) / 2, (v.viewport->height() - 100) / 2));
     EXPECT_EQ(v.windowTitle(), QStringLiteral("broken.jpg   100×100　　右クリック:ポップアップメニュー"));
-    EXPECT_EQ(state.CurrentFilePath, folder.path() + QStringLiteral("/broken.jpg"));
+    EXPECT_EQ(state.currentFilePath, folder.path() + QStringLiteral("/broken.jpg"));
 }
 
 TEST_F(ViewerWindow, FolderEndingInASeparatorGivesNoDoubledSeparator)
 {
     writePicture(QStringLiteral("a.jpg"), {50, 40});
-    state.CurrentFolder = folder.path() + QStringLiteral("/");
-    Form2& v = open(QStringLiteral("a.jpg"));
-    EXPECT_EQ(state.CurrentFilePath, folder.path() + QStringLiteral("/a.jpg"));
-    EXPECT_EQ(v.Picture2->size(), QSize(50, 40));
+    state.currentFolder = folder.path() + QStringLiteral("/");
+    Viewer& v = open(QStringLiteral("a.jpg"));
+    EXPECT_EQ(state.currentFilePath, folder.path() + QStringLiteral("/a.jpg"));
+    EXPECT_EQ(v.pictureSurface->size(), QSize(50, 40));
 }
 
 TEST_F(ViewerWindow, RightClickOpensTheMenuWhileBrowsing)
 {
     writePicture(QStringLiteral("a.jpg"), {50, 40});
-    Form2& v = open(QStringLiteral("a.jpg"));
+    Viewer& v = open(QStringLiteral("a.jpg"));
     QStringList captions;
-    for (QAction* a : v.m1->actions())
+    for (QAction* a : v.fileMenu->actions())
         captions << a->objectName() + QLatin1Char('=') + a->text() + QLatin1Char('=') + a->shortcut().toString();
-    EXPECT_EQ(v.m1->title(), QStringLiteral("ファイル"));
+    EXPECT_EQ(v.fileMenu->title(), QStringLiteral("ファイル"));
     EXPECT_EQ(captions, (QStringList{
-                            QStringLiteral("m11=保存(&S)=Ctrl+S"),
-                            QStringLiteral("m16=名前の変更(&N）=Ctrl+N"),
-                            QStringLiteral("m18=移動（&T)=Ctrl+T"),
-                            QStringLiteral("m14=削除(&D)=Ctrl+D"),
-                            QStringLiteral("m19=ペイントで開く="),
-                            QStringLiteral("m17=プロパティ(&R)=Ctrl+R"),
-                            QStringLiteral("m12=画像を設定印刷ウイザードへ送る="),
+                            QStringLiteral("saveCopyAction=保存(&S)=Ctrl+S"),
+                            QStringLiteral("renameAction=名前の変更(&N）=Ctrl+N"),
+                            QStringLiteral("moveAction=移動（&T)=Ctrl+T"),
+                            QStringLiteral("deleteAction=削除(&D)=Ctrl+D"),
+                            QStringLiteral("openInPaintAction=ペイントで開く="),
+                            QStringLiteral("propertiesAction=プロパティ(&R)=Ctrl+R"),
+                            QStringLiteral("sendToWizardAction=画像を設定印刷ウイザードへ送る="),
                         }));
 
-    press(v.Picture2, {10, 10}, Qt::RightButton);
-    release(v.Picture2, {10, 10}, Qt::RightButton);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return v.m1->isVisible(); }));
-    testsupport::saveScreenshot(v.m1, QStringLiteral("viewer-popup-menu"));
-    v.m1->hide();
+    press(v.pictureSurface, {10, 10}, Qt::RightButton);
+    release(v.pictureSurface, {10, 10}, Qt::RightButton);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return v.fileMenu->isVisible(); }));
+    testsupport::saveScreenshot(v.fileMenu, QStringLiteral("viewer-popup-menu"));
+    v.fileMenu->hide();
     // Over the background as well.
-    release(v.Picture1, {5, 5}, Qt::RightButton);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return v.m1->isVisible(); }));
-    v.m1->hide();
+    release(v.viewport, {5, 5}, Qt::RightButton);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return v.fileMenu->isVisible(); }));
+    v.fileMenu->hide();
     // A left release opens nothing.
-    release(v.Picture1, {5, 5}, Qt::LeftButton);
-    EXPECT_FALSE(v.m1->isVisible());
+    release(v.viewport, {5, 5}, Qt::LeftButton);
+    EXPECT_FALSE(v.fileMenu->isVisible());
 }
 
 TEST_F(ViewerWindow, InAModeNoHintNoMenuButDoubleClickStillCloses)
 {
     writePicture(QStringLiteral("a.jpg"), {50, 40});
     for (bool fileManager : {true, false}) {
-        state.FileManagerModeActive = fileManager;
-        state.RenameModeActive = !fileManager;
-        Form2& v = open(QStringLiteral("a.jpg"));
+        state.fileManagerModeActive = fileManager;
+        state.renameModeActive = !fileManager;
+        Viewer& v = open(QStringLiteral("a.jpg"));
         EXPECT_EQ(v.windowTitle(), QStringLiteral("a.jpg   50×40"));
-        press(v.Picture2, {10, 10}, Qt::RightButton);
-        release(v.Picture2, {10, 10}, Qt::RightButton);
-        release(v.Picture1, {5, 5}, Qt::RightButton);
+        press(v.pictureSurface, {10, 10}, Qt::RightButton);
+        release(v.pictureSurface, {10, 10}, Qt::RightButton);
+        release(v.viewport, {5, 5}, Qt::RightButton);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(v.m1->isVisible());
-        doubleClick(v.Picture2, {10, 10});
+        EXPECT_FALSE(v.fileMenu->isVisible());
+        doubleClick(v.pictureSurface, {10, 10});
         EXPECT_TRUE(viewerGone());
     }
 }
@@ -224,10 +287,102 @@ TEST_F(ViewerWindow, InAModeNoHintNoMenuButDoubleClickStillCloses)
 TEST_F(ViewerWindow, DoubleClickOnTheBackgroundCloses)
 {
     writePicture(QStringLiteral("a.jpg"), {50, 40});
-    Form2& v = open(QStringLiteral("a.jpg"));
-    doubleClick(v.Picture1, {3, 3});
+    Viewer& v = open(QStringLiteral("a.jpg"));
+    doubleClick(v.viewport, {3, 3});
     EXPECT_TRUE(viewerGone());
     EXPECT_EQ(renders, 0) << "closing does not redraw the main window";
 }
 
 } // namespace
+
+namespace {
+
+// A first look of the picture's size, plain red: told apart at once from the picture itself.
+picture::FirstLook redFirstLook(QSize natural)
+{
+    return [natural](const QString&) {
+        picture::Decoded d;
+        d.image = QImage(natural / 10, QImage::Format_RGB32);
+        d.image.fill(Qt::red);
+        d.naturalSize = natural;
+        return d;
+    };
+}
+
+} // namespace
+
+// A picture with a first look shows it at once, where and as large as the picture will be, and
+// the picture replaces it once decoded: the very picture a viewer without a first look shows.
+TEST_F(ViewerWindow, ShowsTheFirstLookUntilThePictureIsDecodedAndThenThePictureAsBefore)
+{
+    writePicture(QStringLiteral("big.jpg"), {1800, 1200});
+    Viewer& before = open(QStringLiteral("big.jpg"));
+    const QImage today = before.pictureSurface->image();
+    const QString title = before.windowTitle();
+    const QPoint at = before.pictureSurface->pos();
+    delete viewer.data();
+
+    QSemaphore decodeMayEnd;
+    firstLook = redFirstLook({1800, 1200});
+    decode = [&decodeMayEnd](const QString& path) {
+        decodeMayEnd.acquire();
+        return ::viewer::loadPicture(path);
+    };
+    Viewer& v = open(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(v.showsFirstLook());
+    EXPECT_EQ(v.pictureSurface->size(), QSize(1800, 1200));
+    EXPECT_EQ(v.pictureSurface->pos(), at);
+    EXPECT_EQ(v.windowTitle(), title);
+    const QImage look = v.pictureSurface->grab(QRect(0, 0, 400, 400)).toImage();
+    EXPECT_EQ(look.pixelColor(200, 200), QColor(Qt::red));
+    testsupport::saveScreenshot(&v, QStringLiteral("viewer-first-look"));
+
+    decodeMayEnd.release();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !v.showsFirstLook(); }));
+    EXPECT_TRUE(v.pictureSurface->stretchedPicture().isNull());
+    EXPECT_EQ(v.pictureSurface->image(), today);
+    EXPECT_EQ(v.windowTitle(), title);
+    testsupport::saveScreenshot(&v, QStringLiteral("viewer-after-first-look"));
+}
+
+// A decode that ends after the viewer has moved on to another picture, or has closed, is dropped.
+TEST_F(ViewerWindow, APictureDecodedTooLateNeverReplacesANewerOne)
+{
+    writePicture(QStringLiteral("first.jpg"), {1800, 1200});
+    writePicture(QStringLiteral("second.jpg"), {1200, 1800});
+    QSemaphore firstMayEnd;
+    std::atomic<int> firstEnded{0};
+    firstLook = redFirstLook({1800, 1200});
+    decode = [&](const QString& path) {
+        if (path.endsWith(QStringLiteral("first.jpg"))) {
+            firstMayEnd.acquire();
+            picture::PlacedPicture p = ::viewer::loadPicture(path);
+            ++firstEnded;
+            return p;
+        }
+        return ::viewer::loadPicture(path);
+    };
+    Viewer& v = open(QStringLiteral("first.jpg"));
+    ASSERT_TRUE(v.showsFirstLook());
+    state.currentFileName = QStringLiteral("second.jpg");
+    v.load();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !v.showsFirstLook(); }));
+    const QImage second = v.pictureSurface->image();
+    EXPECT_EQ(second, ::viewer::loadPicture(pathOf(QStringLiteral("second.jpg"))).part);
+
+    firstMayEnd.release();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return firstEnded == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(v.pictureSurface->image(), second);
+    EXPECT_EQ(v.pictureSurface->size(), QSize(1200, 1800));
+
+    // Closed while its picture is decoded: nothing arrives at a viewer that has gone.
+    state.currentFileName = QStringLiteral("first.jpg");
+    v.load();
+    ASSERT_TRUE(v.showsFirstLook());
+    v.unload();
+    firstMayEnd.release();
+    EXPECT_TRUE(viewerGone());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return firstEnded == 2; }));
+    QTest::qWait(50);
+}

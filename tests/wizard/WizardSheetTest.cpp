@@ -50,7 +50,7 @@ TEST(WizardSheet, ResetPutsEveryBoxHomeInPrintOrder)
     const int rows[4] = {15, 80, 145, 210};
     for (int i = 0; i < SlotCount; ++i) {
         EXPECT_EQ(s.box(i), QRect(columns[i % 5], rows[i / 5], 55, 55)) << i;
-        EXPECT_EQ(s.pn(i), i);
+        EXPECT_EQ(s.printPosition(i), i);
         EXPECT_FALSE(s.usable(i));  // nothing decoded yet
     }
     EXPECT_EQ(s.fieldsOf(0).left, QStringLiteral("310"));
@@ -153,24 +153,24 @@ TEST(WizardSheet, LeftPressRaisesThePrintOrder)
     EXPECT_TRUE(s.mouseDown(2, MouseButton::Left, 0, 0));
     const int expected[SlotCount] = {0, 1, 19, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
     for (int i = 0; i < SlotCount; ++i)
-        EXPECT_EQ(s.pn(i), expected[i]) << i;
+        EXPECT_EQ(s.printPosition(i), expected[i]) << i;
     // Pressing the top one again keeps the order; another press keeps the others' order.
     s.mouseDown(2, MouseButton::Left, 0, 0);
-    EXPECT_EQ(s.pn(2), 19);
+    EXPECT_EQ(s.printPosition(2), 19);
     s.mouseDown(0, MouseButton::Left, 0, 0);
-    EXPECT_EQ(s.pn(0), 19);
-    EXPECT_EQ(s.pn(2), 18);
-    EXPECT_EQ(s.pn(1), 0);
-    EXPECT_EQ(s.pn(3), 1);
+    EXPECT_EQ(s.printPosition(0), 19);
+    EXPECT_EQ(s.printPosition(2), 18);
+    EXPECT_EQ(s.printPosition(1), 0);
+    EXPECT_EQ(s.printPosition(3), 1);
     // A right press and a press on an empty or failed slot change nothing but the current slot.
     s.mouseDown(1, MouseButton::Right, 0, 0);
-    EXPECT_EQ(s.pn(1), 0);
+    EXPECT_EQ(s.printPosition(1), 0);
     EXPECT_FALSE(s.mouseDown(7, MouseButton::Left, 0, 0));
     EXPECT_EQ(s.CurrentSlot, 7);
-    EXPECT_EQ(s.pn(7), 5);
+    EXPECT_EQ(s.printPosition(7), 5);
     s.pictureFailed(3);
     EXPECT_FALSE(s.mouseDown(3, MouseButton::Left, 0, 0));
-    EXPECT_EQ(s.pn(3), 1);
+    EXPECT_EQ(s.printPosition(3), 1);
 }
 
 TEST(WizardSheet, NumericEntry)

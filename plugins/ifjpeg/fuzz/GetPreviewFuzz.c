@@ -24,7 +24,9 @@ static int stop_after_half(int done, int total, long lData)
 
 int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const int long_sides[5] = {0, 1, 16, 64, 160};
+    /* The full picture, sizes that 1/8 of most inputs covers (so that progressive inputs reach
+       the DC-scan decoder), and larger ones. */
+    static const int long_sides[6] = {0, 1, 4, 16, 64, 160};
     if (size == 0 || size > (1u << 24))
         return 0;
 
@@ -36,7 +38,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SpiPictureInfo info;
     (void)GetPictureInfo((const char*)data, (long)size, SPI_INPUT_MEMORY, &info);
 
-    SetPreviewMinLongSide(long_sides[size % 5]);
+    SetPreviewMinLongSide(long_sides[size % 6]);
     void* hInfo = NULL;
     void* hBits = NULL;
     /* Now and then a caller that stops half way. */

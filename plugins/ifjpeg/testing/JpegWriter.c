@@ -46,6 +46,16 @@ void jpeg_writer_pattern(const JpegSpec* spec, unsigned char* pixels)
     }
 }
 
+/* DC scans one component at a time, Al = 1, refined after all AC scans. */
+static const jpeg_scan_info colour_dc_per_component[] = {
+    {1, {0}, 0, 0, 0, 1}, {1, {1}, 0, 0, 0, 1}, {1, {2}, 0, 0, 0, 1},
+    {1, {0}, 1, 63, 0, 0}, {1, {1}, 1, 63, 0, 0}, {1, {2}, 1, 63, 0, 0},
+    {1, {0}, 0, 0, 1, 0}, {1, {1}, 0, 0, 1, 0}, {1, {2}, 0, 0, 1, 0},
+};
+static const jpeg_scan_info grey_dc_refined[] = {
+    {1, {0}, 0, 0, 0, 1}, {1, {0}, 1, 63, 0, 0}, {1, {0}, 0, 0, 1, 0},
+};
+
 /* The compressor and its error record belong to the caller, so that they keep their contents
  * after an error exit's jump. */
 typedef struct Writer {
@@ -77,8 +87,9 @@ static int encode(Writer* const wr, const JpegSpec* spec, const unsigned char* p
     jpeg_set_quality(c, spec->quality > 0 ? spec->quality : 90, TRUE);
     if (spec->components == 3) {
         const int sub = spec->subsampling ? spec->subsampling : 420;
-        c->comp_info[0].h_samp_factor = sub == 444 ? 1 : 2;
-        c->comp_info[0].v_samp_factor = sub == 420 ? 2 : 1;
+        /* 4:4:0 halves the chroma's rows only, 4:1:1 quarters its columns. */
+        c->comp_info[0].h_samp_factor = sub == 444 || sub == 440 ? 1 : sub == 411 ? 4 : 2;
+        c->comp_info[0].v_samp_factor = sub == 420 || sub == 440 ? 2 : 1;
         c->comp_info[1].h_samp_factor = c->comp_info[1].v_samp_factor = 1;
         c->comp_info[2].h_samp_factor = c->comp_info[2].v_samp_factor = 1;
     }
@@ -86,8 +97,12 @@ static int encode(Writer* const wr, const JpegSpec* spec, const unsigned char* p
         c->arith_code = TRUE;
     if (spec->restart_rows > 0)
         c->restart_in_rows = spec->restart_rows;
-    if (spec->progressive)
+    if (spec->progressive && spec->dc_per_component && (spec->components == 1 || spec->components == 3)) {
+        c->scan_info = spec->components == 1 ? grey_dc_refined : colour_dc_per_component;
+        c->num_scans = spec->components == 1 ? 3 : 9;
+    } else if (spec->progressive) {
         jpeg_simple_progression(c);
+    }
     jpeg_start_compress(c, TRUE);
     const size_t stride = (size_t)spec->width * spec->components;
     while (c->next_scanline < c->image_height) {
@@ -118,6 +133,63 @@ int jpeg_writer_encode(const JpegSpec* spec, const unsigned char* pixels, unsign
     int result = wr ? encode(wr, spec, pixels, out, size) : -1;
     free(wr);
     free(own);
+    if (result != 0) {
+        free(*out);
+        *out = NULL;
+        *size = 0;
+    }
+    return result;
+}
+
+typedef struct Transcoder {
+    struct jpeg_decompress_struct in;
+    struct jpeg_compress_struct out;
+    WriterError err;   /* shared by both: an error in either jumps back the same way */
+    int in_created, out_created;
+} Transcoder;
+
+static int transcode(Transcoder* const t, const unsigned char* jpeg, unsigned long jpeg_size, int arithmetic,
+                     unsigned char** out, unsigned long* size)
+{
+    t->in.err = t->out.err = jpeg_std_error(&t->err.pub);
+    t->err.pub.error_exit = writer_error_exit;
+    t->err.pub.output_message = writer_silent;
+    if (setjmp(t->err.jump)) {
+        if (t->out_created)
+            jpeg_destroy_compress(&t->out);
+        if (t->in_created)
+            jpeg_destroy_decompress(&t->in);
+        return -1;
+    }
+    jpeg_create_decompress(&t->in);
+    t->in_created = 1;
+    jpeg_mem_src(&t->in, jpeg, jpeg_size);
+    jpeg_read_header(&t->in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&t->in);
+    jpeg_create_compress(&t->out);
+    t->out_created = 1;
+    jpeg_mem_dest(&t->out, out, size);
+    jpeg_copy_critical_parameters(&t->in, &t->out);
+    t->out.arith_code = arithmetic ? TRUE : FALSE;
+    jpeg_simple_progression(&t->out);
+    jpeg_write_coefficients(&t->out, coefficients);
+    jpeg_finish_compress(&t->out);
+    jpeg_destroy_compress(&t->out);
+    jpeg_finish_decompress(&t->in);
+    jpeg_destroy_decompress(&t->in);
+    return 0;
+}
+
+int jpeg_writer_make_progressive(const unsigned char* jpeg, unsigned long jpeg_size, int arithmetic,
+                                 unsigned char** out, unsigned long* size)
+{
+    if (!jpeg || !out || !size)
+        return -1;
+    *out = NULL;
+    *size = 0;
+    Transcoder* t = (Transcoder*)calloc(1, sizeof(Transcoder));
+    int result = t ? transcode(t, jpeg, jpeg_size, arithmetic, out, size) : -1;
+    free(t);
     if (result != 0) {
         free(*out);
         *out = NULL;

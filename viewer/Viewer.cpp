@@ -1,0 +1,372 @@
+#include "Viewer.h"
+#include "resources/TabOrder.h"
+
+#include "platform/PathText.h"
+
+#include "FileCommandRules.h"
+#include "PictureLoader.h"
+#include "ViewerTexts.h"
+#include "state/SharedState.h"
+#include "platform/DecoderPlugin.h"
+#include "platform/DisplaySettings.h"
+#include "resources/PictureBox.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+constexpr int ScrollSmallChange = 10;
+constexpr int ScrollLargeChange = 100;
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption, const char* shortcut)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (shortcut)
+        a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    return a;
+}
+
+} // namespace
+
+Viewer::Viewer(SharedState& state, const platform::Services& services, WizardList& wizard,
+             MainWindowLink main, QWidget* parent)
+    : QWidget(parent), state_(state), services_(services), wizard_(wizard), main_(std::move(main))
+{
+    setObjectName(QStringLiteral("Viewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    createControls();
+    setReadingTabOrder(this);
+}
+
+Viewer::~Viewer()
+{
+    stopDecoding();
+}
+
+void Viewer::createControls()
+{
+    viewport = new PictureBox(this);
+    viewport->setObjectName(QStringLiteral("viewport"));
+    viewport->setBackColor(Qt::black);
+    pictureSurface = new PictureBox(viewport);
+    pictureSurface->setObjectName(QStringLiteral("pictureSurface"));
+    horizontalBar = new QScrollBar(Qt::Horizontal, this);
+    horizontalBar->setObjectName(QStringLiteral("horizontalBar"));
+    verticalBar = new QScrollBar(Qt::Vertical, this);
+    verticalBar->setObjectName(QStringLiteral("verticalBar"));
+
+    connect(viewport, &PictureBox::mouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) { viewportMouseUp(b, pos); });
+    connect(viewport, &PictureBox::dblClick, this, &Viewer::closeOnViewportDoubleClick);
+    connect(pictureSurface, &PictureBox::mouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) { startDrag(b, pos); });
+    connect(pictureSurface, &PictureBox::mouseMove, this,
+            [this](Qt::MouseButtons, QPoint pos) { drag(pos); });
+    connect(pictureSurface, &PictureBox::mouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) { endDrag(b, pos); });
+    connect(pictureSurface, &PictureBox::dblClick, this, &Viewer::closeOnPictureDoubleClick);
+    connect(horizontalBar, &QScrollBar::valueChanged, this, &Viewer::scrollHorizontally);
+    connect(verticalBar, &QScrollBar::valueChanged, this, &Viewer::scrollVertically);
+
+    namespace t = viewer::texts;
+    fileMenu = new QMenu(t::viewerMenuCaption(), this);
+    fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    saveCopyAction = addItem(fileMenu, "saveCopyAction", t::viewerSaveCaption(), "Ctrl+S");
+    renameAction = addItem(fileMenu, "renameAction", t::renameCaption(), "Ctrl+N");
+    moveAction = addItem(fileMenu, "moveAction", t::viewerMoveCaption(), "Ctrl+T");
+    deleteAction = addItem(fileMenu, "deleteAction", t::deleteCaption(), "Ctrl+D");
+    openInPaintAction = addItem(fileMenu, "openInPaintAction", t::paintCaption(), nullptr);
+    propertiesAction = addItem(fileMenu, "propertiesAction", t::propertiesCaption(), "Ctrl+R");
+    sendToWizardAction = addItem(fileMenu, "sendToWizardAction", t::sendToWizardCaption(), nullptr);
+    connect(saveCopyAction, &QAction::triggered, this, &Viewer::saveCopy);
+    connect(renameAction, &QAction::triggered, this, &Viewer::renameFile);
+    connect(moveAction, &QAction::triggered, this, &Viewer::moveFile);
+    connect(deleteAction, &QAction::triggered, this, &Viewer::deleteFile);
+    connect(openInPaintAction, &QAction::triggered, this, &Viewer::openInPaint);
+    connect(propertiesAction, &QAction::triggered, this, &Viewer::showProperties);
+    connect(sendToWizardAction, &QAction::triggered, this, &Viewer::sendToWizard);
+}
+
+void Viewer::load()
+{
+    // The whole screen.
+    const QSize screen = platform::screenSizeOf(services_.display);
+    move(0, 0);
+    resize(screen);
+
+    // The picture at its natural size; the stored read-failure picture where it cannot be read.
+    shownFolder_ = state_.currentFolder;
+    shownFileName_ = state_.currentFileName;
+    const QString path = viewer::fullPath(shownFolder_, shownFileName_);
+    // The commands act on the picture shown.
+    state_.currentFilePath = path;
+    loaded_ = true;
+    // A picture asked for before is of no use now.
+    stopDecoding();
+    // Where the picture has a first look, it shows at once at the picture's size and the decode
+    // runs aside; otherwise the picture is decoded first.
+    const picture::Decoded look = main_.firstLook ? main_.firstLook(path) : picture::Decoded{};
+    if (!look.ok()) {
+        showPicture(main_.decode ? main_.decode(path) : viewer::loadPicture(path));
+        return;
+    }
+    pictureSurface->setDevicePixelDrawing(true);
+    pictureSurface->setStretchedPicture(look.image, look.naturalSize);
+    shownPixelSize_ = look.naturalSize;
+    arrange();
+    showCaption();
+    decodeAside(path);
+}
+
+void Viewer::showPicture(const picture::PlacedPicture& shown)
+{
+    decoding_.reset();
+    // At its natural size; the stored read-failure picture where it cannot be read.
+    // A picture shows one of its pixels per device pixel of the screen; the stored picture
+    // keeps its size in the window.
+    pictureSurface->setDevicePixelDrawing(shown.ok());
+    shownPixelSize_ = shown.ok() ? shown.size : main_.readFailedPicture.deviceIndependentSize().toSize();
+    if (!shown.ok())
+        pictureSurface->setPicture(main_.readFailedPicture);
+    else if (shown.part.size() == shown.size)
+        pictureSurface->setPicture(shown.part);
+    else  // the background as the whole picture made opaque would show it
+        pictureSurface->setPlacedPicture(shown.size, shown.part, shown.at, QColor(shown.background).toRgb());
+    // Scroll bars, position of the picture and the bars' ranges for this window.
+    arrange();
+    showCaption();
+    emit pictureShown();
+}
+
+void Viewer::showCaption()
+{
+    // The file's name and size.
+    setWindowTitle(viewer::viewerTitle(platform::displayText(shownFileName_), shownPixelSize_,
+                                       state_.fileManagerModeActive || state_.renameModeActive));
+}
+
+void Viewer::decodeAside(const QString& path)
+{
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    decoding_ = stop;
+    std::function<picture::PlacedPicture(const QString&)> decode = main_.decode;
+    if (!decode)
+        decode = viewer::loadPicture;
+    QThreadPool::globalInstance()->start([self = QPointer<Viewer>(this), stop, path, decode = std::move(decode)]() mutable {
+        picture::PlacedPicture picture;
+        {
+            // Stopped, a long read of the file ends.
+            const platform::DecodeCancelScope scope(stop.get());
+            try {
+                picture = decode(path);
+            } catch (...) {
+                picture = {};
+            }
+        }
+        if (stop->load())
+            return;
+        // Shown on the interface thread, unless the viewer has gone or moved on meanwhile.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self = std::move(self), stop = std::move(stop), picture = std::move(picture)]() mutable {
+                if (self && self->decoding_ == stop && !stop->load())
+                    self->showPicture(std::move(picture));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Viewer::stopDecoding()
+{
+    if (decoding_)
+        decoding_->store(true);
+    decoding_.reset();
+}
+
+void Viewer::arrange()
+{
+    const int barW = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalBar);
+    const int barH = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, horizontalBar);
+    laidOutFor_ = size();
+    layout_ = viewer::layoutViewer(size(), barW, barH, pictureSurface->size());
+
+    viewport->setGeometry(layout_.viewport);
+    centreOffsetX = layout_.centreOffset.x();
+    centreOffsetY = layout_.centreOffset.y();
+    hMaximum = layout_.hMaximum;
+    vMaximum = layout_.vMaximum;
+
+    for (QScrollBar* bar : {horizontalBar, verticalBar}) {
+        const bool horizontal = bar == horizontalBar;
+        bar->blockSignals(true);
+        bar->setGeometry(horizontal ? layout_.hScroll : layout_.vScroll);
+        bar->setSingleStep(ScrollSmallChange);
+        bar->setPageStep(ScrollLargeChange);
+        bar->setRange(0, std::max(0, horizontal ? hMaximum : vMaximum));
+        bar->blockSignals(false);
+        bar->setVisible(horizontal ? layout_.hVisible : layout_.vVisible);
+    }
+    // A bar that exists places the picture by its value; otherwise the centre offset does.
+    pictureSurface->move(layout_.hVisible ? -horizontalBar->value() : centreOffsetX,
+                   layout_.vVisible ? -verticalBar->value() : centreOffsetY);
+
+    pictureSurface->setCursor(layout_.wholePictureVisible ? main_.pictureCursor : main_.dragCursor);
+    viewport->setCursor(main_.pictureCursor);
+}
+
+void Viewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The window manager may fit the full-screen window to the desktop's panels and its own
+    // title bar; the viewport and the bars follow, so no bar ends up off the screen.
+    if (loaded_ && size() != laidOutFor_)
+        arrange();
+}
+
+void Viewer::unload()
+{
+    close();
+}
+
+void Viewer::closeEvent(QCloseEvent* event)
+{
+    unloaded_ = true;
+    stopDecoding();
+    QWidget::closeEvent(event);
+}
+
+void Viewer::scrollHorizontally(int value)
+{
+    pictureSurface->move(-value, pictureSurface->y());
+}
+
+void Viewer::scrollVertically(int value)
+{
+    pictureSurface->move(pictureSurface->x(), -value);
+}
+
+void Viewer::startDrag(Qt::MouseButton, QPoint pos)
+{
+    dragActive = true;
+    lastPointerX = float(pos.x());
+    lastPointerY = float(pos.y());
+}
+
+void Viewer::drag(QPoint pos)
+{
+    if (!dragActive)
+        return;
+    const float dy = float(pos.y()) - lastPointerY;
+    stepY = dy / 2.0f;
+    if (const std::optional<int> v = viewer::dragScrollValue(verticalBar->value(), vMaximum, dy))
+        verticalBar->setValue(*v);
+    const float dx = float(pos.x()) - lastPointerX;
+    stepX = dx / 2.0f;
+    if (const std::optional<int> v = viewer::dragScrollValue(horizontalBar->value(), hMaximum, dx))
+        horizontalBar->setValue(*v);
+    pictureSurface->refresh();
+    lastPointerX = float(pos.x());
+    lastPointerY = float(pos.y());
+}
+
+void Viewer::endDrag(Qt::MouseButton button, QPoint pos)
+{
+    dragActive = false;
+    if (button == Qt::RightButton)
+        popupMenu(pictureSurface, pos);
+}
+
+void Viewer::viewportMouseUp(Qt::MouseButton button, QPoint pos)
+{
+    if (button == Qt::RightButton)
+        popupMenu(viewport, pos);
+}
+
+void Viewer::popupMenu(QWidget* over, QPoint pos)
+{
+    if (state_.fileManagerModeActive || state_.renameModeActive)
+        return;
+    fileMenu->popup(over->mapToGlobal(pos));
+}
+
+void Viewer::closeOnViewportDoubleClick()
+{
+    unload();
+}
+
+void Viewer::closeOnPictureDoubleClick()
+{
+    unload();
+}
+
+SingleFileCommands& Viewer::commands()
+{
+    if (!commands_) {
+        SingleFileCommands::Context c;
+        c.window = SingleFileCommands::Window::Viewer;
+        c.ownerWindow = this;
+        c.mainWindow = main_.window;
+        c.state = &state_;
+        c.services = services_;
+        c.wizard = &wizard_;
+        c.fileList = main_.fileList;
+        // The commands close the viewer, which destroys it and its pop-up menu at the next turn of
+        // the event loop, and then redraw the main page. The redraw lets events run while it
+        // draws, so it waits until the menu's own handler has returned: run inside it, it would
+        // delete the menu under that handler.
+        if (main_.renderPage && main_.window)
+            c.renderPage = [render = main_.renderPage, window = QPointer<QWidget>(main_.window)] {
+                if (window)
+                    QTimer::singleShot(0, window.data(), render);
+            };
+        c.closeViewer = [this] { unload(); };
+        c.folder = &shownFolder_;
+        c.fileName = &shownFileName_;
+        commands_ = std::make_unique<SingleFileCommands>(std::move(c));
+    }
+    return *commands_;
+}
+
+void Viewer::saveCopy()
+{
+    commands().saveCopy();
+}
+
+void Viewer::renameFile()
+{
+    commands().rename();
+}
+
+void Viewer::moveFile()
+{
+    commands().move();
+}
+
+void Viewer::deleteFile()
+{
+    commands().remove();
+}
+
+void Viewer::openInPaint()
+{
+    commands().openInPaint();
+}
+
+void Viewer::showProperties()
+{
+    commands().properties();
+}
+
+void Viewer::sendToWizard()
+{
+    commands().sendToWizard();
+}
