@@ -213,6 +213,8 @@ Viewer& Application::viewer()
         MainWindow& f = mainWindow();
         Viewer::MainWindowLink link{&f, &f.fileList, [&f] { f.renderPage(); }, f.storedPictures[1], f.pictureCursor,
                                    f.dragCursor, picture::firstLookFrom(services_.decoder, f.pipeline().caches().store)};
+        // The viewer's decodes share the pages' memory budget.
+        link.budget = f.pipeline().memoryBudget();
         viewer_ = new Viewer(state_, services_, wizard_, std::move(link));
         viewer_->load();
     }

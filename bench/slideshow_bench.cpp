@@ -121,12 +121,13 @@ int firstLookRun(const QString& root)
         QElapsedTimer clock;
         clock.start();
         Viewer& v = app.viewer();
-        bool shown = !v.showsFirstLook();
-        QObject::connect(&v, &Viewer::pictureShown, [&shown] { shown = true; });
         v.show();
+        // Both come from the viewer's worker: the first look (or the picture, without one) and
+        // then the picture.
+        waitFor([&] { return !v.showsNothingYet(); });
         v.repaint();
         viewerLook.push_back(clock.nsecsElapsed() / 1e6);
-        waitFor([&] { return shown; });
+        waitFor([&] { return v.showsPicture(); });
         v.repaint();
         viewerWhole.push_back(clock.nsecsElapsed() / 1e6);
         v.unload();

@@ -6,6 +6,7 @@
 #include "platform/PathText.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace picture {
 
@@ -55,6 +56,25 @@ Decoded firstLook(const QString& path, const platform::DecoderPlugin* plugin, co
         return d;
     }
     return {};
+}
+
+qint64 firstLookMemory(const QString& path)
+{
+    QFile file;
+    if (!platform::openRegularFile(path, file))
+        return 0;
+    BoundedFile start(file, MaxBytesBeforeFrame);
+    const JpegProbe jpeg = probeJpeg(start, 0);
+    if (!jpeg.isJpeg || jpeg.frameSize.isEmpty()
+        || qint64(jpeg.frameSize.width()) * jpeg.frameSize.height() < MinFirstLookPixels)
+        return 0;
+    // The DC picture: one 16-bit value a block and component, the 1/8 bitmap and its 32-bit copy.
+    const qint64 blocks = ((qint64(jpeg.frameSize.width()) + 7) / 8) * ((qint64(jpeg.frameSize.height()) + 7) / 8);
+    const qint64 dcPicture = blocks * (2 * std::max(1, jpeg.components) + 3 + 4);
+    // A cached or embedded thumbnail is at most the cache's largest size, decoded and copied.
+    constexpr qint64 thumbnail = qint64(1024) * 1024 * 4 * 2;
+    constexpr qint64 working = qint64(1) << 20;
+    return std::max(dcPicture, thumbnail) + working;
 }
 
 FirstLook firstLookFrom(const platform::DecoderPlugin* plugin, std::shared_ptr<const thumbs::ThumbnailStore> store)

@@ -30,6 +30,11 @@ constexpr qint64 MinFirstLookPixels = 2'000'000;
 // a baseline JPEG with neither a cached nor an embedded thumbnail). plugin and store may be null.
 Decoded firstLook(const QString& path, const platform::DecoderPlugin* plugin, const thumbs::ThumbnailStore* store);
 
+// How much memory firstLook(path) may hold at its peak, from the picture's header alone: the DC
+// picture and one value per block of a progressive JPEG, or a thumbnail of at most 1024 x 1024;
+// nothing for a file that has no first look. For a caller's decode budget.
+qint64 firstLookMemory(const QString& path);
+
 // A first look as the viewer and the slideshow are given it.
 using FirstLook = std::function<Decoded(const QString& path)>;
 FirstLook firstLookFrom(const platform::DecoderPlugin* plugin, std::shared_ptr<const thumbs::ThumbnailStore> store);

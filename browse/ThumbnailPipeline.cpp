@@ -58,6 +58,21 @@ qint64 DecodeBudget::acquire(qint64 bytes)
     return want;
 }
 
+std::optional<qint64> DecodeBudget::acquireUnless(qint64 bytes, const std::atomic<bool>& stop)
+{
+    const qint64 want = std::clamp<qint64>(bytes, 0, capacity_);
+    QMutexLocker lock(&mutex_);
+    while (used_ + want > capacity_) {
+        if (stop.load())
+            return std::nullopt;
+        freed_.wait(&mutex_, 20);
+    }
+    if (stop.load())
+        return std::nullopt;
+    used_ += want;
+    return want;
+}
+
 void DecodeBudget::release(qint64 reserved)
 {
     {

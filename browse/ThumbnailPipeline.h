@@ -60,6 +60,9 @@ public:
     qint64 capacity() const { return capacity_; }
     // Blocks until the bytes fit; returns what was reserved (to be released).
     qint64 acquire(qint64 bytes);
+    // As acquire, but gives up once stop is set (looked at every few milliseconds while it
+    // waits): nothing is then reserved.
+    std::optional<qint64> acquireUnless(qint64 bytes, const std::atomic<bool>& stop);
     void release(qint64 reserved);
     qint64 inUse() const;
 
@@ -182,6 +185,9 @@ public:
     // Decodes wait for each other beyond this many bytes in all (default defaultMemoryBudget()).
     void setMemoryBudget(qint64 bytes) { budget_ = std::make_shared<DecodeBudget>(bytes); }
     const DecodeFunction& decoder() const { return decode_; }
+    // The memory budget the decodes share; others that decode whole pictures beside the pages
+    // (the viewer) reserve from it too.
+    const std::shared_ptr<DecodeBudget>& memoryBudget() const { return budget_; }
     // Starts decoding the jobs; the previous batch, if any, is cancelled.
     std::shared_ptr<Batch> start(const std::vector<Job>& jobs, int cellSize, const QImage& placeholder);
     // One decode beside the page batches, for callers that fit pictures by rules of their own:

@@ -7,6 +7,7 @@
 #include "PictureLoader.h"
 #include "ViewerTexts.h"
 #include "state/SharedState.h"
+#include "browse/ThumbnailPipeline.h"
 #include "platform/DecoderPlugin.h"
 #include "platform/DisplaySettings.h"
 #include "resources/PictureBox.h"
@@ -35,11 +36,37 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const ch
     return a;
 }
 
+// Memory held in the decode budget while a picture read for the window exists, given back when
+// its last holder (the worker, or the shown picture's hand-over to the interface thread) lets
+// it go: the reservation lasts until the picture has been drawn, or dropped.
+class Reservation {
+public:
+    Reservation(std::shared_ptr<thumbs::DecodeBudget> budget, qint64 bytes) : budget_(std::move(budget)), bytes_(bytes) {}
+    ~Reservation() { budget_->release(bytes_); }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+
+    // Waits until bytes fit in budget; null once stop is set first.
+    static std::shared_ptr<Reservation> take(const std::shared_ptr<thumbs::DecodeBudget>& budget, qint64 bytes,
+                                             const std::atomic<bool>& stop)
+    {
+        const std::optional<qint64> reserved = budget->acquireUnless(bytes, stop);
+        if (!reserved)
+            return nullptr;
+        return std::make_shared<Reservation>(budget, *reserved);
+    }
+
+private:
+    std::shared_ptr<thumbs::DecodeBudget> budget_;
+    qint64 bytes_;
+};
+
 } // namespace
 
 Viewer::Viewer(SharedState& state, const platform::Services& services, WizardList& wizard,
              MainWindowLink main, QWidget* parent)
-    : QWidget(parent), state_(state), services_(services), wizard_(wizard), main_(std::move(main))
+    : QWidget(parent), state_(state), services_(services), wizard_(wizard), main_(std::move(main)),
+      budget_(main_.budget ? main_.budget : std::make_shared<thumbs::DecodeBudget>(thumbs::defaultMemoryBudget()))
 {
     setObjectName(QStringLiteral("Viewer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -110,26 +137,30 @@ void Viewer::load()
     // The commands act on the picture shown.
     state_.currentFilePath = path;
     loaded_ = true;
-    // A picture asked for before is of no use now.
+    // A picture asked for before is of no use now, and nothing of it stays on display under
+    // this one's name.
     stopDecoding();
-    // Where the picture has a first look, it shows at once at the picture's size and the decode
-    // runs aside; otherwise the picture is decoded first.
-    const picture::Decoded look = main_.firstLook ? main_.firstLook(path) : picture::Decoded{};
-    if (!look.ok()) {
-        showPicture(main_.decode ? main_.decode(path) : viewer::loadPicture(path));
-        return;
-    }
+    pictureSurface->hide();
+    // The first look and the picture are read on a worker: the window paints and closes
+    // meanwhile.
+    decodeAside(path);
+}
+
+void Viewer::showFirstLook(const picture::Decoded& look)
+{
+    firstLookShown_ = true;
     pictureSurface->setDevicePixelDrawing(true);
     pictureSurface->setStretchedPicture(look.image, look.naturalSize);
     shownPixelSize_ = look.naturalSize;
     arrange();
     showCaption();
-    decodeAside(path);
+    pictureSurface->show();
 }
 
 void Viewer::showPicture(const picture::PlacedPicture& shown)
 {
     decoding_.reset();
+    firstLookShown_ = false;
     // At its natural size; the stored read-failure picture where it cannot be read.
     // A picture shows one of its pixels per device pixel of the screen; the stored picture
     // keeps its size in the window.
@@ -144,6 +175,7 @@ void Viewer::showPicture(const picture::PlacedPicture& shown)
     // Scroll bars, position of the picture and the bars' ranges for this window.
     arrange();
     showCaption();
+    pictureSurface->show();
     emit pictureShown();
 }
 
@@ -158,30 +190,60 @@ void Viewer::decodeAside(const QString& path)
 {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     decoding_ = stop;
+    firstLookShown_ = false;
     std::function<picture::PlacedPicture(const QString&)> decode = main_.decode;
     if (!decode)
         decode = viewer::loadPicture;
-    QThreadPool::globalInstance()->start([self = QPointer<Viewer>(this), stop, path, decode = std::move(decode)]() mutable {
-        picture::PlacedPicture picture;
-        {
-            // Stopped, a long read of the file ends.
-            const platform::DecodeCancelScope scope(stop.get());
+    QThreadPool::globalInstance()->start([self = QPointer<Viewer>(this), stop, path, look = main_.firstLook,
+                                          decode = std::move(decode), budget = budget_] {
+        // Shown on the interface thread, unless the viewer has gone or moved on meanwhile; the
+        // reservation goes with it and ends once it has been drawn or dropped.
+        const auto hand = [&self, &stop](auto show, std::shared_ptr<Reservation> held) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, stop, show = std::move(show), held = std::move(held)] {
+                    if (self && self->decoding_ == stop && !stop->load())
+                        show(*self);
+                },
+                Qt::QueuedConnection);
+        };
+        // Stopped, a long read of the file ends and a wait for memory gives up.
+        const platform::DecodeCancelScope scope(stop.get());
+        try {
+            if (look) {
+                if (std::shared_ptr<Reservation> held = Reservation::take(budget, picture::firstLookMemory(path), *stop)) {
+                    picture::Decoded d;
+                    try {
+                        d = look(path);
+                    } catch (...) {
+                        d = {};
+                    }
+                    if (d.ok() && !stop->load())
+                        hand([d = std::move(d)](Viewer& v) { v.showFirstLook(d); }, std::move(held));
+                }
+            }
+            std::shared_ptr<Reservation> held;
+            if (!stop->load())
+                held = Reservation::take(budget, thumbs::estimateDecodeMemory(path, false, 0), *stop);
+            if (!held)
+                return;
+            // A read that fails, or memory that cannot be had, shows as an unreadable picture.
+            picture::PlacedPicture picture;
             try {
                 picture = decode(path);
             } catch (...) {
                 picture = {};
             }
+            if (stop->load())
+                return;
+            hand([picture = std::move(picture)](Viewer& v) { v.showPicture(picture); }, std::move(held));
+        } catch (...) {
+            // No exception may leave a worker; the window shows the picture as unreadable.
+            try {
+                hand([](Viewer& v) { v.showPicture({}); }, nullptr);
+            } catch (...) {
+            }
         }
-        if (stop->load())
-            return;
-        // Shown on the interface thread, unless the viewer has gone or moved on meanwhile.
-        QMetaObject::invokeMethod(
-            qApp,
-            [self = std::move(self), stop = std::move(stop), picture = std::move(picture)]() mutable {
-                if (self && self->decoding_ == stop && !stop->load())
-                    self->showPicture(std::move(picture));
-            },
-            Qt::QueuedConnection);
     });
 }
 

@@ -24,6 +24,10 @@ class QScrollBar;
 class WizardList;
 struct SharedState;
 
+namespace thumbs {
+class DecodeBudget;
+}
+
 
 class Viewer : public QWidget {
     Q_OBJECT
@@ -39,11 +43,14 @@ public:
         QImage readFailedPicture;
         QCursor pictureCursor;
         QCursor dragCursor;
-        // What can be shown of a picture at once while its full decode runs on a worker; without
-        // it (or when it has nothing) the picture is decoded before the viewer shows.
+        // What can be shown of a picture before its full decode ends; without it (or when it
+        // has nothing) the window stays empty until the picture is decoded.
         picture::FirstLook firstLook;
         // The full decode; viewer::loadPicture when not set.
         std::function<picture::PlacedPicture(const QString& path)> decode;
+        // The memory budget the first look and the full decode reserve from (the page
+        // pipeline's); a budget of the viewer's own when not set.
+        std::shared_ptr<thumbs::DecodeBudget> budget;
     };
 
     Viewer(SharedState& state, const platform::Services& services, WizardList& wizard,
@@ -60,8 +67,14 @@ public:
     const QString& shownFolder() const { return shownFolder_; }
     const QString& shownFileName() const { return shownFileName_; }
     const viewer::ViewerLayout& layout() const { return layout_; }
-    // Whether the first look is on display, the picture itself still being decoded.
+    // Whether the picture itself is still being read on its worker: its first look is on
+    // display once it has come, when it has one.
     bool showsFirstLook() const { return decoding_ != nullptr; }
+    // Whether nothing of the picture asked for is on display yet (neither its first look nor
+    // the picture itself).
+    bool showsNothingYet() const { return decoding_ != nullptr && !firstLookShown_; }
+    // Whether the picture itself, or the read-failure picture, is on display.
+    bool showsPicture() const { return loaded_ && !unloaded_ && decoding_ == nullptr; }
 
     // Controls.
     PictureBox* viewport = nullptr;           // the client area without the bars
@@ -119,8 +132,10 @@ private:
     // the window out for it and names it in the caption.
     void showPicture(const picture::PlacedPicture& shown);
     void showCaption();
-    // Decodes path on a worker; its picture replaces the first look unless a newer load or the
-    // closing has stopped it.
+    // Shows the first look at the picture's own size, stretched, until the picture comes.
+    void showFirstLook(const picture::Decoded& look);
+    // Reads the first look and then the picture of path on a worker, each within the memory
+    // budget; what they give is shown unless a newer load or the closing has stopped them.
     void decodeAside(const QString& path);
     void stopDecoding();
     void popupMenu(QWidget* over, QPoint pos);
@@ -137,7 +152,9 @@ private:
     QSize laidOutFor_;
     bool loaded_ = false;
     bool unloaded_ = false;
-    // The stop flag of the decode running for the first look on display; null when none runs.
+    // The stop flag of the reads running for the picture asked for; null when none runs.
     std::shared_ptr<std::atomic<bool>> decoding_;
+    bool firstLookShown_ = false;
+    std::shared_ptr<thumbs::DecodeBudget> budget_;
     std::unique_ptr<SingleFileCommands> commands_;
 };

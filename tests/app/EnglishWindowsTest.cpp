@@ -130,7 +130,12 @@ TEST_F(EnglishWindows, Viewer)
     // As a double click on the first picture opens it.
     app->state().currentFileName = app->state().pageFileNames[0];
     app->showViewer();
-    QWidget* viewer = topLevel([](const QString& t) { return t.startsWith(QStringLiteral("m00.jpg")); });
+    // Named in its caption once its picture has been read.
+    QWidget* viewer = nullptr;
+    testsupport::waitUntil([&] {
+        viewer = topLevel([](const QString& t) { return t.startsWith(QStringLiteral("m00.jpg")); });
+        return viewer != nullptr;
+    });
     ASSERT_NE(viewer, nullptr);
     QWidget& v = *viewer;
     EXPECT_TRUE(v.windowTitle().endsWith(QStringLiteral("Right-click: pop-up menu"))) << v.windowTitle().toStdString();

@@ -82,7 +82,8 @@ TEST_F(HighResolution, TheViewerShowsOnePicturePixelPerDevicePixel)
         GTEST_SKIP() << "the screen's device-pixel ratio is " << f.devicePixelRatioF() << ", not 2 (QT_SCALE_FACTOR=2)";
     state().currentFileName = QStringLiteral("a.jpg");
     Viewer& v = app->viewer();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return v.pictureSurface->stretchedPicture().isNull(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return v.showsPicture(); }));
+    EXPECT_TRUE(v.pictureSurface->stretchedPicture().isNull());
     EXPECT_EQ(v.pictureSurface->size(), QSize(200, 150));
     EXPECT_EQ(v.pictureSurface->image().size(), QSize(400, 300));
     EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral("a.jpg   400×300"))) << v.windowTitle().toStdString();

@@ -104,6 +104,7 @@ TEST_F(FromMainWindow, DoubleClickOpensTheViewerAndASecondOneOnlyRaisesIt)
     ASSERT_TRUE(app->viewerExists());
     Viewer& v = app->viewer();
     EXPECT_TRUE(v.isVisible());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return v.showsPicture(); }));
     EXPECT_EQ(v.pictureSurface->size(), QSize(300, 200));
     EXPECT_EQ(v.windowTitle(), QStringLiteral("a.jpg   300×200　　右クリック:ポップアップメニュー"));
     EXPECT_EQ(app->state().currentFilePath, album + QStringLiteral("/a.jpg"));
@@ -125,6 +126,7 @@ TEST_F(FromMainWindow, DoubleClickOpensTheViewerAndASecondOneOnlyRaisesIt)
     ASSERT_TRUE(viewerClosed());
     doubleClick(f.thumbnailCells[1]);
     ASSERT_TRUE(app->viewerExists());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return app->viewer().showsPicture(); }));
     EXPECT_EQ(app->viewer().pictureSurface->size(), QSize(80, 60));
 }
 
@@ -211,6 +213,7 @@ TEST_F(FromMainWindow, AShiftJisNamedPictureOpensAndGoesToTheTrashByItsBytes)
 
     doubleClick(f.thumbnailCells[2]);
     ASSERT_TRUE(app->viewerExists());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return app->viewer().showsPicture(); }));
     EXPECT_EQ(app->viewer().pictureSurface->size(), QSize(120, 90));
     EXPECT_TRUE(app->viewer().windowTitle().startsWith(QStringLiteral("日本.jpg")));
     doubleClick(app->viewer().pictureSurface);

@@ -64,6 +64,13 @@ QString ViewerFixture::writePicture(const QString& name, QSize size, const char*
 
 Viewer& ViewerFixture::open(const QString& fileName)
 {
+    Viewer& v = openWithoutWaiting(fileName);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !v.showsNothingYet(); }));
+    return v;
+}
+
+Viewer& ViewerFixture::openWithoutWaiting(const QString& fileName)
+{
     state.currentFileName = fileName;
     Viewer::MainWindowLink link;
     link.window = &mainWindow;
@@ -77,6 +84,7 @@ Viewer& ViewerFixture::open(const QString& fileName)
     link.dragCursor = QCursor(Qt::OpenHandCursor);
     link.firstLook = firstLook;
     link.decode = decode;
+    link.budget = budget;
     viewer = new Viewer(state, services, wizard, link);
     viewer->load();
     viewer->show();

@@ -3,6 +3,7 @@
 
 #include "state/SharedState.h"
 #include "browse/FileList.h"
+#include "browse/ThumbnailPipeline.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/ShellFileOperation.h"
@@ -28,8 +29,11 @@ protected:
 
     // Writes a picture of this size (a gradient with a frame, so a screenshot shows its edges).
     QString writePicture(const QString& name, QSize size, const char* format = "JPG");
-    // Opens the viewer on currentFolder / currentFileName, with firstLook and decode when set.
+    // Opens the viewer on currentFolder / currentFileName, with firstLook, decode and budget when
+    // set, and waits until it shows the first look or the picture.
     Viewer& open(const QString& fileName);
+    // The same without waiting for what its worker reads.
+    Viewer& openWithoutWaiting(const QString& fileName);
     // Processes events until the viewer has been destroyed.
     bool viewerGone();
     // The commands of the main window's menu, acting on currentFolder and currentFileName.
@@ -61,4 +65,5 @@ protected:
     QPointer<Viewer> viewer;
     picture::FirstLook firstLook;
     std::function<picture::PlacedPicture(const QString& path)> decode;
+    std::shared_ptr<thumbs::DecodeBudget> budget;
 };

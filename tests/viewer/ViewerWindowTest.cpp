@@ -3,11 +3,13 @@
 #include "resources/Faces.h"
 #include "resources/PictureBox.h"
 #include "viewer/PictureLoader.h"
+#include "tests/support/StopWatchingDecoder.h"
 #include "tests/support/TestSupport.h"
 #include "GifWriter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
@@ -351,10 +353,12 @@ TEST_F(ViewerWindow, APictureDecodedTooLateNeverReplacesANewerOne)
     writePicture(QStringLiteral("first.jpg"), {1800, 1200});
     writePicture(QStringLiteral("second.jpg"), {1200, 1800});
     QSemaphore firstMayEnd;
+    std::atomic<int> firstStarted{0};
     std::atomic<int> firstEnded{0};
     firstLook = redFirstLook({1800, 1200});
     decode = [&](const QString& path) {
         if (path.endsWith(QStringLiteral("first.jpg"))) {
+            ++firstStarted;
             firstMayEnd.acquire();
             picture::PlacedPicture p = ::viewer::loadPicture(path);
             ++firstEnded;
@@ -364,6 +368,7 @@ TEST_F(ViewerWindow, APictureDecodedTooLateNeverReplacesANewerOne)
     };
     Viewer& v = open(QStringLiteral("first.jpg"));
     ASSERT_TRUE(v.showsFirstLook());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return firstStarted == 1; }));
     state.currentFileName = QStringLiteral("second.jpg");
     v.load();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !v.showsFirstLook(); }));
@@ -380,9 +385,116 @@ TEST_F(ViewerWindow, APictureDecodedTooLateNeverReplacesANewerOne)
     state.currentFileName = QStringLiteral("first.jpg");
     v.load();
     ASSERT_TRUE(v.showsFirstLook());
+    // (A close before the decode starts would keep it from starting at all.)
+    ASSERT_TRUE(testsupport::waitUntil([&] { return firstStarted == 2; }));
     v.unload();
     firstMayEnd.release();
     EXPECT_TRUE(viewerGone());
     ASSERT_TRUE(testsupport::waitUntil([&] { return firstEnded == 2; }));
     QTest::qWait(50);
+}
+
+// The picture is read on a worker: the viewer is up at once and paints and closes while a slow
+// read runs; the close stops the read, and what the read gives at last is never drawn.
+TEST_F(ViewerWindow, PaintsAndClosesWhileASlowReadRuns)
+{
+    writePicture(QStringLiteral("slow.jpg"), {300, 200});
+    testsupport::StopWatchingDecoder slow;
+    decode = [read = slow.function()](const QString& path) {
+        const thumbs::Decoded d = read(path, false, 0);
+        picture::PlacedPicture p;
+        p.size = d.image.size();
+        p.part = d.image;
+        return p;
+    };
+    QElapsedTimer opening;
+    opening.start();
+    Viewer& v = openWithoutWaiting(QStringLiteral("slow.jpg"));
+    EXPECT_LT(opening.elapsed(), 2000) << "the read takes five seconds unless stopped";
+    int drawn = 0;
+    QObject::connect(&v, &Viewer::pictureShown, &v, [&drawn] { ++drawn; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return slow.decodes == 1; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(v.showsNothingYet());
+    EXPECT_EQ(slow.stopsSeen, 0);
+    // Meanwhile the window paints its black background, with nothing of another picture.
+    EXPECT_EQ(v.grab().toImage().pixelColor(640, 500), QColor(Qt::black));
+
+    v.close();
+    EXPECT_FALSE(v.isVisible());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return slow.stopsSeen == 1; }, 1000));
+    QTest::qWait(50);
+    EXPECT_EQ(drawn, 0);
+    EXPECT_FALSE(v.pictureSurface->isVisible());
+    EXPECT_TRUE(viewerGone());
+}
+
+// The first look and the picture reserve their memory in the decode budget they are given: a
+// read waits while the budget is full (and a close ends the wait without reading), and the
+// picture's reservation lasts until the picture has been drawn.
+TEST_F(ViewerWindow, ReadsWithinTheDecodeBudgetAndHoldsItUntilThePictureIsDrawn)
+{
+    const QString path = writePicture(QStringLiteral("big.jpg"), {1800, 1200});
+    const qint64 estimate = thumbs::estimateDecodeMemory(path, false, 0);
+    ASSERT_GT(estimate, 0);
+    budget = std::make_shared<thumbs::DecodeBudget>(qint64(64) << 20);
+    std::atomic<int> reads{0};
+    QSemaphore readMayEnd;
+    decode = [&](const QString& p) {
+        ++reads;
+        readMayEnd.acquire();
+        return ::viewer::loadPicture(p);
+    };
+
+    // The budget full: nothing is read, and the close gives the wait up.
+    const qint64 others = budget->acquire(budget->capacity());
+    Viewer& waiting = openWithoutWaiting(QStringLiteral("big.jpg"));
+    QTest::qWait(100);
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(waiting.showsNothingYet());
+    waiting.close();
+    ASSERT_TRUE(viewerGone());
+    budget->release(others);
+    QTest::qWait(100);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(budget->inUse(), 0);
+
+    // With room: the picture's estimate is held while it is read and when it is drawn.
+    Viewer& v = openWithoutWaiting(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return reads == 1; }));
+    EXPECT_EQ(budget->inUse(), estimate);
+    qint64 heldWhenDrawn = -1;
+    QObject::connect(&v, &Viewer::pictureShown, &v, [&] { heldWhenDrawn = budget->inUse(); });
+    readMayEnd.release();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return v.showsPicture(); }));
+    EXPECT_EQ(heldWhenDrawn, estimate);
+    EXPECT_EQ(budget->inUse(), 0);
+    EXPECT_EQ(v.pictureSurface->size(), QSize(1800, 1200));
+    delete viewer.data();
+
+    // The first look reserves its own estimate while it is read.
+    std::atomic<qint64> heldForLook{-1};
+    const picture::FirstLook red = redFirstLook({1800, 1200});
+    firstLook = [&](const QString& p) {
+        heldForLook = budget->inUse();
+        return red(p);
+    };
+    Viewer& looked = open(QStringLiteral("big.jpg"));
+    EXPECT_EQ(heldForLook, picture::firstLookMemory(path));
+    EXPECT_GT(heldForLook, 0);
+    readMayEnd.release();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return looked.showsPicture(); }));
+    EXPECT_EQ(budget->inUse(), 0);
+}
+
+// A read that throws (memory that could not be had) shows what an unreadable picture shows.
+TEST_F(ViewerWindow, AReadThatThrowsShowsTheReadFailurePicture)
+{
+    writePicture(QStringLiteral("a.jpg"), {300, 200});
+    decode = [](const QString&) -> picture::PlacedPicture { throw std::bad_alloc(); };
+    Viewer& v = open(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(v.showsPicture());
+    EXPECT_EQ(v.pictureSurface->size(), QSize(100, 100));
+    EXPECT_EQ(v.pictureSurface->image(), faces::storedPicture(1).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("a.jpg   100×100　　右クリック:ポップアップメニュー"));
 }
