@@ -65,7 +65,7 @@ MainWindow& Application::mainWindow()
         wizard_.changed = [this, &f] {
             f.wizardEntryList->clear();
             f.wizardEntryList->addItems(wizard_.entries());
-            f.wizardCountLabel->setText(wizard_.label3Text());
+            f.wizardCountLabel->setText(wizard_.currentCounterText());
         };
         mainMenu_ = std::make_unique<MainWindowMenu>(
             MainWindowMenu::Items{f.thumbnailMenu, f.saveCopyAction, f.renameAction, f.moveAction, f.deleteAction, f.propertiesAction, f.sendToWizardAction},

@@ -53,7 +53,7 @@ public:
 
     // The main window; created, laid out and shown on first use.
     MainWindow& mainWindow();
-    bool form1Exists() const { return mainWindow_ != nullptr; }
+    bool mainWindowExists() const { return mainWindow_ != nullptr; }
     // The viewer on currentFileName; created and loaded on first use, destroyed when it closes.
     Viewer& viewer();
     bool viewerExists() const;

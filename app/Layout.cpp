@@ -23,21 +23,21 @@ const std::vector<SideControl>& sideColumn()
 
 int sideLeft(const QString& name, int L)
 {
-    constexpr int list1Width = 129;
-    constexpr int command42Width = 33;
-    constexpr int command7Width = 105;
+    constexpr int folderListWidth = 129;
+    constexpr int siblingButtonWidth = 33;
+    constexpr int webButtonWidth = 105;
     if (name == QLatin1String("openFileButton") || name == QLatin1String("albumIndexButton"))
         return L + 65;
     if (name == QLatin1String("menuFolderButton"))
         return L + 38;
     if (name == QLatin1String("nextSiblingButton"))
-        return L + list1Width - command42Width;
+        return L + folderListWidth - siblingButtonWidth;
     if (name == QLatin1String("nextPageButton"))
         return L + 50;
     if (name == QLatin1String("stopDrawingButton"))
         return L + 100;
     if (name == QLatin1String("supportButton"))
-        return L + command7Width;
+        return L + webButtonWidth;
     return L;
 }
 
@@ -68,7 +68,7 @@ Result compute(int clientWidth, int clientHeight)
     r.scrollMaximum = r.pageAreaHeight - clientHeight;
     r.L = areaWidth - SideColumnOffset;
     r.panelLeft = areaWidth - SideColumnOffset;
-    r.label6 = QRect(20, 2, 5 * S + 40, 15);
+    r.folderTitle = QRect(20, 2, 5 * S + 40, 15);
 
     int gridX = 20;
     int gridY = 20;

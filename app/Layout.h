@@ -44,7 +44,7 @@ struct Result {
     int L = 0;                     // left edge of pageList
     std::array<QRect, 20> cells{};
     std::array<QRect, 20> captions{};
-    QRect label6;
+    QRect folderTitle;             // the folder's caption above the cells
     int panelLeft = 0;             // fileManagerFrame / renameFrame when their mode is active
 };
 

@@ -275,7 +275,7 @@ void MainWindow::load()
         QWidget* w = sideControl(QString::fromLatin1(c.name));
         w->move(layout::sideLeft(QString::fromLatin1(c.name), layout_.L), c.top);
     }
-    folderTitle->setGeometry(layout_.label6);
+    folderTitle->setGeometry(layout_.folderTitle);
     for (gridIndex = 0; gridIndex < 20; ++gridIndex) {
         thumbnailCells[std::size_t(gridIndex)]->setGeometry(layout_.cells[std::size_t(gridIndex)]);
         thumbnailCaptions[std::size_t(gridIndex)]->setGeometry(layout_.captions[std::size_t(gridIndex)]);

@@ -42,7 +42,7 @@ struct Album {
         app->setThumbnailCaching(thumbnailCaching);
         app->startUp();
     }
-    MainWindow& form() { return app->mainWindow(); }
+    MainWindow& mainWindow() { return app->mainWindow(); }
 };
 
 } // namespace bench

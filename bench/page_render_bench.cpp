@@ -83,7 +83,7 @@ void makeMany(const QString& dir, const QString& sourceDir, int count)
 
 void setClientSize(bench::Album& album, int w, int h)
 {
-    album.form().resize(w, h);
+    album.mainWindow().resize(w, h);
     QCoreApplication::processEvents();
 }
 
@@ -188,7 +188,7 @@ struct Visit {
     {
         QElapsedTimer clock;
         clock.start();
-        album->form().setFolderPath(folder);
+        album->mainWindow().setFolderPath(folder);
         return clock.nsecsElapsed() / 1e6;
     }
     // Lets the decodes ahead that the drawn page asked for start, and waits until they are done.
@@ -196,13 +196,13 @@ struct Visit {
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        album->form().pipeline().waitForPrefetch();
+        album->mainWindow().pipeline().waitForPrefetch();
     }
     double nextPageMs()
     {
         QElapsedTimer clock;
         clock.start();
-        album->form().showNextPage();
+        album->mainWindow().showNextPage();
         return clock.nsecsElapsed() / 1e6;
     }
     // Page 1 drawn again, the page cache of the files warm, the thumbnail caches off: the median
@@ -214,7 +214,7 @@ struct Visit {
             album->app->state().currentPage = 1;
             QElapsedTimer clock;
             clock.start();
-            album->form().renderPage();
+            album->mainWindow().renderPage();
             t.push_back(clock.nsecsElapsed() / 1e6);
         }
         return median(t);

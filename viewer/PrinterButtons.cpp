@@ -9,7 +9,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 
-PrinterButtons::PrinterButtons(QWidget* window, QAbstractButton* settingsButton, QAbstractButton* webButton,
+PrinterButtons::PrinterButtons(QWidget* window, QAbstractButton* printerSettingsButton, QAbstractButton* webButton,
                                const platform::Services& services, QString settingsPath)
     : QObject(window), window_(window), services_(services), settingsPath_(std::move(settingsPath))
 {
@@ -19,12 +19,12 @@ PrinterButtons::PrinterButtons(QWidget* window, QAbstractButton* settingsButton,
             [this] { openPrinterSettings(); });
     connect(menu_->addAction(calibration::texts::correctionItem()), &QAction::triggered, this,
             [this] { showCorrectionWindow(); });
-    if (settingsButton) {
-        connect(settingsButton, &QAbstractButton::clicked, this, [this] { openPrinterSettings(); });
-        settingsButton->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(settingsButton, &QWidget::customContextMenuRequested, this,
-                [this, settingsButton](const QPoint& at) { menu_->popup(settingsButton->mapToGlobal(at)); });
-        settingsButton->setToolTip(calibration::texts::printerButtonTip());
+    if (printerSettingsButton) {
+        connect(printerSettingsButton, &QAbstractButton::clicked, this, [this] { openPrinterSettings(); });
+        printerSettingsButton->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(printerSettingsButton, &QWidget::customContextMenuRequested, this,
+                [this, printerSettingsButton](const QPoint& at) { menu_->popup(printerSettingsButton->mapToGlobal(at)); });
+        printerSettingsButton->setToolTip(calibration::texts::printerButtonTip());
     }
     if (webButton)
         connect(webButton, &QAbstractButton::clicked, this, [this] { openWebPage(); });

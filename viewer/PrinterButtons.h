@@ -1,6 +1,6 @@
 #pragma once
-// The printer and web buttons of the main window's side column: settingsButton opens the settings
-// dialog of the current printer (its right-click menu also opens the print-position
+// The printer and web buttons of the main window's side column: printerSettingsButton opens the
+// settings dialog of the current printer (its right-click menu also opens the print-position
 // correction window), webButton opens the product's web page in the user's browser.
 
 #include "PrintCorrectionWindow.h"
@@ -17,7 +17,7 @@ class PrinterButtons : public QObject {
 public:
     // Lives as a child of window. settingsPath: where the web address may be overridden (the
     // album's settings file unless given).
-    PrinterButtons(QWidget* window, QAbstractButton* settingsButton, QAbstractButton* webButton,
+    PrinterButtons(QWidget* window, QAbstractButton* printerSettingsButton, QAbstractButton* webButton,
                    const platform::Services& services, QString settingsPath = QString());
 
     void openPrinterSettings();

@@ -23,7 +23,7 @@ public:
     void clear();
 
     // The counter's text, "↑選択済画像数 n/20".
-    QString label3Text() const { return counterText(count()); }
+    QString currentCounterText() const { return counterText(count()); }
     static QString counterText(int count);
 
     // Whether some entry is this path. The main window compares without regard to case; the

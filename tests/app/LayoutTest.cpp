@@ -60,8 +60,8 @@ TEST(Layout, CellsAndCaptionsFollowTheGrid)
     EXPECT_EQ(r.captions[0], QRect(20, 122, 100, 12));
     EXPECT_EQ(r.captions[7], QRect(240, 242, 100, 12));
     EXPECT_EQ(r.captions[19], QRect(460, 482, 100, 12));
-    EXPECT_EQ(r.label6.x(), 20);
-    EXPECT_EQ(r.label6.width(), 540);
+    EXPECT_EQ(r.folderTitle.x(), 20);
+    EXPECT_EQ(r.folderTitle.width(), 540);
     // The grid never reaches the side column.
     for (const QRect& cell : r.cells)
         EXPECT_LT(cell.right(), r.L);

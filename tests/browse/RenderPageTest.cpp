@@ -392,13 +392,13 @@ TEST_F(Browsing, AShiftJisNamedPictureIsDrawnAndShownInJapanese)
     std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), f);
     std::fclose(f);
 
-    MainWindow& form = startIn(dir);
-    ASSERT_EQ(form.fileList.listCount(), 1);
-    EXPECT_EQ(form.thumbnailCaptions[0]->text(), QStringLiteral("日本.jpg"));
-    EXPECT_EQ(drawnRect(form.thumbnailCells[0]), QRect(0, 0, 96, 72));  // the picture, not the placeholder
+    MainWindow& window = startIn(dir);
+    ASSERT_EQ(window.fileList.listCount(), 1);
+    EXPECT_EQ(window.thumbnailCaptions[0]->text(), QStringLiteral("日本.jpg"));
+    EXPECT_EQ(drawnRect(window.thumbnailCells[0]), QRect(0, 0, 96, 72));  // the picture, not the placeholder
     EXPECT_EQ(state().pageFileSizes[0], float(jpeg.size()));
     // The name the commands act on still holds the file's own bytes.
-    form.cellMouseDown(0, Qt::LeftButton);
+    window.cellMouseDown(0, Qt::LeftButton);
     EXPECT_EQ(platform::pathBytesFromText(page::joinPath(state().currentFolder, state().currentFileName)),
               bytes);
 }

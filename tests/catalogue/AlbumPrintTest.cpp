@@ -42,14 +42,14 @@ protected:
     }
     LayoutWizard& open()
     {
-        form = new LayoutWizard(state, services, list, LayoutWizard::MainWindowLink{nullptr, [] {}});
+        wizardWindow = new LayoutWizard(state, services, list, LayoutWizard::MainWindowLink{nullptr, [] {}});
         // Installed as the application installs it.
         album = std::make_unique<catalogue::AlbumPrint>(services, faces::storedPicture(0));
-        form->albumPrint = [this] { album->printAlbum(form, list.entries(), state.currentFolder); };
-        form->load();
-        form->show();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return !form->loading(); }));
-        return *form;
+        wizardWindow->albumPrint = [this] { album->printAlbum(wizardWindow, list.entries(), state.currentFolder); };
+        wizardWindow->load();
+        wizardWindow->show();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !wizardWindow->loading(); }));
+        return *wizardWindow;
     }
 
     std::unique_ptr<catalogue::AlbumPrint> album;

@@ -196,9 +196,9 @@ TEST_F(PrinterButtonsTest, CorrectionWindowKeepsWhatWasMeasuredAndRefusesTheRest
 
 TEST_F(PrinterButtonsTest, PrinterButtonOpensTheDialogOrSaysThereIsNoPrinter)
 {
-    QPushButton command6(&window), command7(&window);
-    PrinterButtons buttons(&window, &command6, &command7, services);
-    QTest::mouseClick(&command6, Qt::LeftButton);
+    QPushButton printerButton(&window), webButton(&window);
+    PrinterButtons buttons(&window, &printerButton, &webButton, services);
+    QTest::mouseClick(&printerButton, Qt::LeftButton);
     EXPECT_EQ(printing.dialogsShown, QStringList{QStringLiteral("居間のプリンター")});
 
     // The button's menu: the same dialog, and the correction window.
@@ -210,7 +210,7 @@ TEST_F(PrinterButtonsTest, PrinterButtonOpensTheDialogOrSaysThereIsNoPrinter)
 
     printing.defaultPrinter.clear();
     dialogs.expectMessage(Answer::Ok, calibration::texts::noPrinter());
-    QTest::mouseClick(&command6, Qt::LeftButton);
+    QTest::mouseClick(&printerButton, Qt::LeftButton);
     dialogs.expectMessage(Answer::Ok, calibration::texts::noPrinter());
     actions[1]->trigger();
     EXPECT_EQ(printing.dialogsShown.size(), 1);
@@ -228,7 +228,7 @@ TEST_F(PrinterButtonsTest, PrinterButtonOpensTheDialogOrSaysThereIsNoPrinter)
     dialogs.expectMessage(Answer::Ok, calibration::texts::noPrinter());
     QElapsedTimer waited;
     waited.start();
-    QTest::mouseClick(&command6, Qt::LeftButton);
+    QTest::mouseClick(&printerButton, Qt::LeftButton);
     EXPECT_LT(waited.elapsed(), 3000);
     EXPECT_EQ(printing.dialogsShown.size(), 1);
 }
@@ -240,10 +240,10 @@ TEST_F(PrinterButtonsTest, WebButtonOpensTheOneAddressOrTheSettingsFilesWebAddre
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
     const QString path = settings.filePath(QStringLiteral("settings.ini"));
-    QPushButton command7(&window);
-    PrinterButtons buttons(&window, nullptr, &command7, services, path);
+    QPushButton webButton(&window);
+    PrinterButtons buttons(&window, nullptr, &webButton, services, path);
 
-    QTest::mouseClick(&command7, Qt::LeftButton);
+    QTest::mouseClick(&webButton, Qt::LeftButton);
     struct Case {
         QString stored;
         QUrl opened;
@@ -254,7 +254,7 @@ TEST_F(PrinterButtonsTest, WebButtonOpensTheOneAddressOrTheSettingsFilesWebAddre
     };
     for (const Case& c : cases) {
         QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("WebPage/address"), c.stored);
-        QTest::mouseClick(&command7, Qt::LeftButton);
+        QTest::mouseClick(&webButton, Qt::LeftButton);
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));

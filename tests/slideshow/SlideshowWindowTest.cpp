@@ -107,7 +107,7 @@ protected:
     void TearDown() override
     {
         gate.release();
-        delete form.data();
+        delete slideshowWindow.data();
     }
     void write(const QString& name, QSize size, const QColor& colour, const char* format = "JPG")
     {
@@ -128,26 +128,26 @@ protected:
         fileList.refresh();
         Slideshow::MainWindowLink link{&fileList, faces::storedPicture(1), QCursor(QPixmap::fromImage(faces::cursorImage(1))),
                                        std::move(firstLook)};
-        form = new Slideshow(state, services, link);
+        slideshowWindow = new Slideshow(state, services, link);
         if (decode)
-            form->loader().setDecoder(std::move(decode));
-        form->load();
-        form->show();
-        return *form;
+            slideshowWindow->loader().setDecoder(std::move(decode));
+        slideshowWindow->load();
+        slideshowWindow->show();
+        return *slideshowWindow;
     }
     // Waits until the entry's picture is on display and nothing is being read for it.
     bool drawn(int index)
     {
         return testsupport::waitUntil(
-            [&] { return form->drawnIndex() == index && !form->loader().waitingForShown(); });
+            [&] { return slideshowWindow->drawnIndex() == index && !slideshowWindow->loader().waitingForShown(); });
     }
     bool readAheadDone()
     {
-        return testsupport::waitUntil([&] { return form->loader().prefetchReady(); });
+        return testsupport::waitUntil([&] { return slideshowWindow->loader().prefetchReady(); });
     }
     QRgb centreOfPicture() const
     {
-        const QImage& img = form->pictureSurface->image();
+        const QImage& img = slideshowWindow->pictureSurface->image();
         return img.pixel(img.width() / 2, img.height() / 2);
     }
 
@@ -156,7 +156,7 @@ protected:
     FileList fileList;
     platform::fake::FakeDisplaySettings display;
     platform::Services services;
-    QPointer<Slideshow> form;
+    QPointer<Slideshow> slideshowWindow;
     Gate gate;
 };
 
@@ -430,7 +430,7 @@ TEST_F(SlideshowWindowTest, KeysStepWhileStoppedAndEscCloses)
     QTest::keyClick(&s, Qt::Key_Escape);
     EXPECT_TRUE(s.isUnloaded());
     EXPECT_FALSE(s.advanceTimer->isActive());
-    EXPECT_TRUE(testsupport::waitUntil([&] { return form.isNull(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return slideshowWindow.isNull(); }));
 }
 
 TEST_F(SlideshowWindowTest, ADoubleClickClosesAndThePointerHidesOverAStillPicture)
@@ -456,7 +456,7 @@ TEST_F(SlideshowWindowTest, ADoubleClickClosesAndThePointerHidesOverAStillPictur
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(s.pictureSurface, &dbl);
     EXPECT_TRUE(s.isUnloaded());
-    EXPECT_TRUE(testsupport::waitUntil([&] { return form.isNull(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return slideshowWindow.isNull(); }));
 }
 
 TEST_F(SlideshowWindowTest, JpegsAreReadAtTheSmallestScaleThatCoversWhatIsDrawn)

@@ -144,13 +144,13 @@ protected:
     void TearDown() override
     {
         ScriptedServicesTest::TearDown();
-        delete form.data();
+        delete wizardWindow.data();
     }
     // Drags the box of slot, held by the left button at its point grab, so that its corner
     // comes to the sheet point corner.
     void drag(int slot, QPoint grab, QPoint corner)
     {
-        PictureBox* box = form->slotBoxes[std::size_t(slot)];
+        PictureBox* box = wizardWindow->slotBoxes[std::size_t(slot)];
         QTest::mousePress(box, Qt::LeftButton, {}, grab);
         const QPoint local = corner + grab - box->pos();
         QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(box->mapToGlobal(local)), Qt::NoButton,
@@ -162,5 +162,5 @@ protected:
     QTemporaryDir dir;
     SharedState state;
     WizardList list;
-    QPointer<LayoutWizard> form;
+    QPointer<LayoutWizard> wizardWindow;
 };

@@ -283,7 +283,7 @@ TEST_F(SingleFileCommandsTest, TheTwentyFirstSendIsRefused)
         v.sendToWizardAction->trigger();
     EXPECT_EQ(wizard.count(), 20);
     EXPECT_EQ(wizard.entries().back(), pathOf(QStringLiteral("a.jpg")));
-    EXPECT_EQ(wizard.label3Text(), QStringLiteral("↑選択済画像数 20/20"));
+    EXPECT_EQ(wizard.currentCounterText(), QStringLiteral("↑選択済画像数 20/20"));
 
     dialogs.expectMessage(Answer::Ok, QStringLiteral("画像数が20枚に達しています。"));
     v.sendToWizardAction->trigger();
@@ -293,7 +293,7 @@ TEST_F(SingleFileCommandsTest, TheTwentyFirstSendIsRefused)
     EXPECT_EQ(dialogs.messages()[0].request.title, QStringLiteral("FULL!"));
     EXPECT_EQ(dialogs.messages()[0].request.icon, platform::Icon::Exclamation);
     EXPECT_EQ(wizard.count(), 20);
-    EXPECT_EQ(wizard.label3Text(), QStringLiteral("↑選択済画像数 20/20"));
+    EXPECT_EQ(wizard.currentCounterText(), QStringLiteral("↑選択済画像数 20/20"));
     EXPECT_TRUE(viewerOpen());
 }
 

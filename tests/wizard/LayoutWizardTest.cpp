@@ -56,26 +56,26 @@ protected:
     }
     LayoutWizard& open()
     {
-        form = new LayoutWizard(state, services, list, LayoutWizard::MainWindowLink{nullptr, [this] { ++renders; }});
-        form->load();
-        form->show();
+        wizardWindow = new LayoutWizard(state, services, list, LayoutWizard::MainWindowLink{nullptr, [this] { ++renders; }});
+        wizardWindow->load();
+        wizardWindow->show();
         EXPECT_TRUE(settled());
-        return *form;
+        return *wizardWindow;
     }
     bool settled()
     {
-        return testsupport::waitUntil([&] { return !form->loading(); });
+        return testsupport::waitUntil([&] { return !wizardWindow->loading(); });
     }
-    QPoint homeOf(int slot) { return form->slotBoxes[std::size_t(slot)]->pos(); }
+    QPoint homeOf(int slot) { return wizardWindow->slotBoxes[std::size_t(slot)]->pos(); }
     void rightDrag(int slot, int fromX, int toX)
     {
-        PictureBox* box = form->slotBoxes[std::size_t(slot)];
+        PictureBox* box = wizardWindow->slotBoxes[std::size_t(slot)];
         QTest::mousePress(box, Qt::RightButton, {}, QPoint(fromX, 5));
         QTest::mouseRelease(box, Qt::RightButton, {}, QPoint(toX, 5));
     }
     QStringList fields() const
     {
-        return {form->fieldEdits[0]->text(), form->fieldEdits[1]->text(), form->fieldEdits[2]->text(), form->slotHeightLabel->text()};
+        return {wizardWindow->fieldEdits[0]->text(), wizardWindow->fieldEdits[1]->text(), wizardWindow->fieldEdits[2]->text(), wizardWindow->slotHeightLabel->text()};
     }
 
     int renders = 0;

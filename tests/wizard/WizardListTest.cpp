@@ -9,7 +9,7 @@ TEST(WizardList, TakesTwentyPathsInOrderAndRefusesTheTwentyFirst)
     WizardList list;
     int changes = 0;
     list.changed = [&] { ++changes; };
-    EXPECT_EQ(list.label3Text(), QStringLiteral("↑選択済画像数 0/20"));
+    EXPECT_EQ(list.currentCounterText(), QStringLiteral("↑選択済画像数 0/20"));
     for (int i = 0; i < 19; ++i)
         ASSERT_TRUE(list.append(QStringLiteral("/p/%1.jpg").arg(i)));
     // The same path may take a second place.
@@ -19,16 +19,16 @@ TEST(WizardList, TakesTwentyPathsInOrderAndRefusesTheTwentyFirst)
     EXPECT_EQ(list.entries().front(), QStringLiteral("/p/0.jpg"));
     EXPECT_EQ(list.entries().back(), QStringLiteral("/p/0.jpg"));
     EXPECT_EQ(list.entries()[5], QStringLiteral("/p/5.jpg"));
-    EXPECT_EQ(list.label3Text(), QStringLiteral("↑選択済画像数 20/20"));
+    EXPECT_EQ(list.currentCounterText(), QStringLiteral("↑選択済画像数 20/20"));
 
     EXPECT_FALSE(list.append(QStringLiteral("/p/extra.jpg")));
     EXPECT_EQ(list.count(), 20);
     EXPECT_EQ(changes, 20);
-    EXPECT_EQ(list.label3Text(), QStringLiteral("↑選択済画像数 20/20"));
+    EXPECT_EQ(list.currentCounterText(), QStringLiteral("↑選択済画像数 20/20"));
 
     list.clear();
     EXPECT_EQ(list.count(), 0);
-    EXPECT_EQ(list.label3Text(), QStringLiteral("↑選択済画像数 0/20"));
+    EXPECT_EQ(list.currentCounterText(), QStringLiteral("↑選択済画像数 0/20"));
 }
 
 TEST(WizardList, HoldsFileIgnoringCaseOrExactly)
