@@ -121,6 +121,7 @@ ModePanel::MainWindowLink modePanelLink(MainWindow& f, const WizardList& wizard,
     link.fileList = &f.fileList;
     link.entryButton = entryButton;
     link.blinkTimer = f.captionBlinkTimer;
+    link.captionBlinkPhase = &f.captionBlinkPhase;
     link.drawing = &f.pageDrawing();
     link.errorPicture = f.storedPictures[1];
     link.wizard = &wizard;
@@ -138,7 +139,6 @@ void Application::installFileManager(MainWindow& f)
 {
     FileManagerPanel::MainWindowLink link;
     static_cast<ModePanel::MainWindowLink&>(link) = modePanelLink(f, wizard_, f.fileManagerFrame, f.fileManagerButton);
-    link.captionBlinkPhase = &f.captionBlinkPhase;
     link.documentIcon = f.storedPictures[2];
     link.driveRoot = [&f] { return f.driveOf(f.folderPath()); };
     fileManager_ = std::make_unique<FileManagerPanel>(state_, services_, std::move(link));

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QTimer>
 
 using faces::Face;
 using faces::Glyph;
@@ -103,7 +102,6 @@ void FileManagerPanel::createControls()
     newFolderButton = makeButton("newFolderButton", text(fmtexts::newFolderFace()), f, {4, 424, 121, 16});
 
     destinationFiles.setPattern(QStringLiteral("*.*"));
-    connect(link_.blinkTimer, &QTimer::timeout, this, &FileManagerPanel::blinkCaption);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -152,14 +150,14 @@ void FileManagerPanel::leave()
     restoreMainPage();
 }
 
-void FileManagerPanel::blinkCaption()
+QString FileManagerPanel::activeCaption() const
 {
-    const std::optional<filemanager::BlinkTick> tick =
-        filemanager::blinkTick(state_.renameModeActive, state_.fileManagerModeActive, *ownLink_.captionBlinkPhase);
-    if (!tick)
-        return;
-    link_.window->setWindowTitle(tick->caption);
-    *ownLink_.captionBlinkPhase = tick->phase;
+    return fmtexts::activeCaption();
+}
+
+QString FileManagerPanel::idleCaption() const
+{
+    return fmtexts::idleCaption();
 }
 
 // ---------------------------------------------------------------------------------------

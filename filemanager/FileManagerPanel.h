@@ -1,7 +1,7 @@
 #pragma once
 // The file-manager panel of the main window: entering and leaving the mode, the mode's page
-// renderer, the selection commands, the show-all box, the caption blinking of both modes, and
-// the batch copy, move and delete of the selection.
+// renderer, the selection commands, the show-all box, and the batch copy, move and delete of the
+// selection.
 
 #include "BatchOperation.h"
 #include "Selection.h"
@@ -23,7 +23,6 @@ class FileManagerPanel : public ModePanel {
 public:
     // What the panel uses of the main window besides what every mode panel does.
     struct MainWindowLink : ModePanel::MainWindowLink {
-        bool* captionBlinkPhase = nullptr;
         QImage documentIcon;                 // drawn for a file that is no picture
         // The root of the drive list's drive.
         std::function<QString()> driveRoot;
@@ -44,7 +43,6 @@ public:
     void selectPage();
     void selectFolder();
     void showAllFilesToggled();
-    void blinkCaption();
     // Copy, move and delete the selection.
     void copySelection();
     void moveSelection();
@@ -88,6 +86,9 @@ protected:
     bool acceptsSlotClick() const override { return state_.fileManagerModeActive; }
     void slotClicked(int index) override { toggleSlot(index); }
     std::vector<QWidget*> controlsHeldWhileDrawing() const override;
+    bool modeActive() const override { return state_.fileManagerModeActive; }
+    QString activeCaption() const override;
+    QString idleCaption() const override;
     void setPagingAvailability() override;
 
 private:

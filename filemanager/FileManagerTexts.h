@@ -55,10 +55,9 @@ inline QString showAllQuestion()
 }
 inline QString showAllTitle() { return QCoreApplication::translate("FileManager", "確認：画像以外のファイルも表示します"); }
 
-inline QString fileManagerActive() { return QCoreApplication::translate("FileManager", "ファイルマネージャ　作動中"); }
-inline QString fileManagerIdle() { return QCoreApplication::translate("FileManager", "ファイルマネージャ"); }
-inline QString renameActive() { return QCoreApplication::translate("FileManager", "連番リネーム　作動中"); }
-inline QString renameIdle() { return QCoreApplication::translate("FileManager", "連番リネーム"); }
+// The window's caption blinking while the mode is on.
+inline QString activeCaption() { return QCoreApplication::translate("FileManager", "ファイルマネージャ　作動中"); }
+inline QString idleCaption() { return QCoreApplication::translate("FileManager", "ファイルマネージャ"); }
 
 // Batch operations.
 inline QString copyPickerTitle(int n)

@@ -1,6 +1,5 @@
 #include "ModeRules.h"
 
-#include "FileManagerTexts.h"
 #include "browse/PageModel.h"
 
 namespace filemanager {
@@ -17,15 +16,6 @@ QStringList pageNames(const QStringList& all, int page)
     if (first < 0 || first >= all.size())
         return {};
     return all.mid(first, page::SlotsPerPage);
-}
-
-std::optional<BlinkTick> blinkTick(bool renameModeActive, bool fileManagerModeActive, bool phase)
-{
-    if (renameModeActive)
-        return BlinkTick{phase ? fmtexts::renameIdle() : fmtexts::renameActive(), !phase};
-    if (fileManagerModeActive)
-        return BlinkTick{phase ? fmtexts::fileManagerIdle() : fmtexts::fileManagerActive(), !phase};
-    return std::nullopt;
 }
 
 bool moveAndDeleteAllowed(platform::DriveKind kind)

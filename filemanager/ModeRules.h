@@ -1,12 +1,11 @@
 #pragma once
 // The rules of the file-manager mode that need no window: which slot clicks count, which
-// names a page holds, the caption blinking of both modes, and the batch progress strip.
+// names a page holds, and the batch progress strip.
 
 #include "platform/Drives.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace filemanager {
 
@@ -16,14 +15,6 @@ bool clickToggles(int slot, const QString& slotName, int fileCount, int page);
 
 // The names of a page of the list, in list order (20 a page, fewer on the last one).
 QStringList pageNames(const QStringList& all, int page);
-
-// One tick of the caption blinking: the caption to show and the new phase, or nothing when no
-// mode is active.
-struct BlinkTick {
-    QString caption;
-    bool phase = false;
-};
-std::optional<BlinkTick> blinkTick(bool renameModeActive, bool fileManagerModeActive, bool phase);
 
 // Move and delete are offered except on an optical drive.
 bool moveAndDeleteAllowed(platform::DriveKind kind);

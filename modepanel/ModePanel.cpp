@@ -62,6 +62,8 @@ ModePanel::ModePanel(SharedState& state, const platform::Services& services, Mai
     connect(stopDrawingButton, &QAbstractButton::clicked, this, &ModePanel::stopDrawing);
     connect(pageList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { showChosenPage(pageList->row(item)); });
+    // Both panels hear the one timer; only the one whose mode is on blinks.
+    connect(link_.blinkTimer, &QTimer::timeout, this, &ModePanel::blinkCaption);
     connectThumbnailClicks();
 }
 
@@ -140,6 +142,15 @@ void ModePanel::showPanel()
     link_.panelFrame->move(link_.panelLeft(), link_.panelFrame->y());
     link_.panelFrame->show();
     link_.panelFrame->raise();
+}
+
+void ModePanel::blinkCaption()
+{
+    if (!modeActive())
+        return;
+    bool& phase = *link_.captionBlinkPhase;
+    link_.window->setWindowTitle(phase ? idleCaption() : activeCaption());
+    phase = !phase;
 }
 
 void ModePanel::hidePanel()

@@ -39,6 +39,7 @@ public:
         FileList* fileList = nullptr;
         PictureButton* entryButton = nullptr;  // the side column's button that enters the mode
         QTimer* blinkTimer = nullptr;          // blinks the caption while a mode is on
+        bool* captionBlinkPhase = nullptr;     // the blink's phase, which the main window resets
         browse::PageDrawing* drawing = nullptr;
         QImage errorPicture;                   // drawn for a file that cannot be read
         const WizardList* wizard = nullptr;
@@ -76,6 +77,9 @@ public:
 
     // The main window's page list changed: the panel's list of pages gets the same items.
     void setPageList(const QStringList& items);
+    // One tick of the caption's blinking: while this panel's mode is on, the caption turns from
+    // the mode's name with its 作動中 to the bare name and back; otherwise nothing changes.
+    void blinkCaption();
 
     // The paging row.
     PictureBox* drawingProgress = nullptr;
@@ -96,6 +100,10 @@ protected:
     virtual void slotClicked(int index) = 0;
     // The panel's own controls, held still while a page is drawn.
     virtual std::vector<QWidget*> controlsHeldWhileDrawing() const = 0;
+    // Whether the panel's mode is on, and the two captions its blinking shows.
+    virtual bool modeActive() const = 0;
+    virtual QString activeCaption() const = 0;
+    virtual QString idleCaption() const = 0;
 
     // The font of the panel's small texts.
     QFont smallFont() const;

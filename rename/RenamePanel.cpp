@@ -252,6 +252,16 @@ void RenamePanel::leave()
 // ---------------------------------------------------------------------------------------
 // The mode's page
 
+QString RenamePanel::activeCaption() const
+{
+    return renametexts::activeCaption();
+}
+
+QString RenamePanel::idleCaption() const
+{
+    return renametexts::idleCaption();
+}
+
 std::vector<QWidget*> RenamePanel::controlsHeldWhileDrawing() const
 {
     return {runRenameButton, oneLaterButton, oneEarlierButton, reverseButton, toEndButton, toStartButton,

@@ -94,6 +94,9 @@ protected:
     bool acceptsSlotClick() const override { return state_.renameModeActive && !running_; }
     void slotClicked(int index) override { clickSlot(index); }
     std::vector<QWidget*> controlsHeldWhileDrawing() const override;
+    bool modeActive() const override { return state_.renameModeActive; }
+    QString activeCaption() const override;
+    QString idleCaption() const override;
 
 private:
     void createControls();

@@ -10,6 +10,9 @@
 namespace renametexts {
 
 inline QString panelCaption() { return QCoreApplication::translate("Rename", "連番リネーム"); }
+// The window's caption blinking while the mode is on.
+inline QString activeCaption() { return QCoreApplication::translate("Rename", "連番リネーム　作動中"); }
+inline QString idleCaption() { return QCoreApplication::translate("Rename", "連番リネーム"); }
 inline QString instructions()
 {
     return QCoreApplication::translate("Rename", "画像をクリックして、画像を選択してください。ファイルの順番を変更後リネームすることができます。");

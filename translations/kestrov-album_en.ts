@@ -425,14 +425,6 @@ If unsure, choose “Cancel”.</translation>
         <translation>File manager  active</translation>
     </message>
     <message>
-        <source>連番リネーム&#x3000;作動中</source>
-        <translation>Sequential rename  active</translation>
-    </message>
-    <message>
-        <source>連番リネーム</source>
-        <translation>Sequential rename</translation>
-    </message>
-    <message>
         <source>選択された&#x3000;%1個のファイルを保存します。 保存先のフォルダを選択してください。</source>
         <translation>Save the %1 selected files. Choose the folder to save them in.</translation>
     </message>
@@ -1237,6 +1229,10 @@ Nothing was done to the files.</translation>
     <message>
         <source>「%1」がリネームの後に変わったか、なくなっています。</source>
         <translation>“%1” has changed or gone since the rename.</translation>
+    </message>
+    <message>
+        <source>連番リネーム&#x3000;作動中</source>
+        <translation>Sequential rename  active</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,5 @@
 // The widget-free rules of the file manager: the selection commands, clicks that count, the
-// caption blinking, the progress strips, the same-name test and the failure summary.
+// progress strips, the same-name test and the failure summary.
 
 #include "filemanager/BatchOperation.h"
 #include "filemanager/ModeRules.h"
@@ -79,19 +79,6 @@ TEST(FileManagerRules, AClickCountsOnlyOnAFilledSlotOfTheList)
     const QStringList all{"a", "b", "c"};
     EXPECT_EQ(filemanager::pageNames(all, 1), all);
     EXPECT_TRUE(filemanager::pageNames(all, 2).isEmpty());
-}
-
-TEST(FileManagerRules, BlinkingAlternatesAndRenameComesFirst)
-{
-    auto tick = filemanager::blinkTick(false, true, false);
-    ASSERT_TRUE(tick);
-    EXPECT_EQ(tick->caption, QStringLiteral("ファイルマネージャ　作動中"));
-    EXPECT_TRUE(tick->phase);
-    tick = filemanager::blinkTick(false, true, true);
-    EXPECT_EQ(tick->caption, QStringLiteral("ファイルマネージャ"));
-    EXPECT_FALSE(tick->phase);
-    EXPECT_EQ(filemanager::blinkTick(true, true, false)->caption, QStringLiteral("連番リネーム　作動中"));
-    EXPECT_FALSE(filemanager::blinkTick(false, false, false));
 }
 
 TEST(FileManagerRules, ProgressStrips)

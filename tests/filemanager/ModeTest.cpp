@@ -2,6 +2,7 @@
 // selection by clicks and bulk commands, the show-all box and the blinking caption.
 
 #include "FileManagerFixture.h"
+#include "rename/RenamePanel.h"
 
 #include "app/Texts.h"
 #include "browse/PageDrawing.h"
@@ -254,7 +255,7 @@ TEST_F(FileManagerTest, OnAnOpticalDriveMoveAndDeleteStayOff)
     EXPECT_TRUE(p.clearSelectionButton->isEnabled());
 }
 
-TEST_F(FileManagerTest, TheCaptionBlinksForEitherMode)
+TEST_F(FileManagerTest, TheCaptionBlinksWhileTheModeIsOn)
 {
     writePictures(2);
     MainWindow& f = start();
@@ -265,18 +266,16 @@ TEST_F(FileManagerTest, TheCaptionBlinksForEitherMode)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ファイルマネージャ　作動中"));
     p.blinkCaption();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ファイルマネージャ"));
-    state().renameModeActive = true;
-    p.blinkCaption();
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム　作動中"));
-    p.blinkCaption();
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム"));
-    state().renameModeActive = false;
+    // The rename panel hears the same timer and leaves this mode's caption alone.
+    app->renamePanel().blinkCaption();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("ファイルマネージャ"));
+    // With the mode off nothing blinks.
     state().fileManagerModeActive = false;
     p.blinkCaption();
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("ファイルマネージャ"));
     state().fileManagerModeActive = true;
     // The real timer drives it too.
-    EXPECT_TRUE(testsupport::waitUntil([&] { return f.windowTitle().startsWith(QStringLiteral("ファイルマネージャ")); }, 3000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return f.windowTitle() == QStringLiteral("ファイルマネージャ　作動中"); }, 3000));
 }
 
 TEST_F(FileManagerTest, ALayoutPassInTheModeDrawsTheModesPage)

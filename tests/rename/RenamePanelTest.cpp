@@ -5,6 +5,7 @@
 #include "RenameFixtures.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "filemanager/FileManagerPanel.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
 #include "platform/fake/ScriptedDialogs.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -130,6 +132,28 @@ TEST_F(RenameMode, EnteringKeepsThePageAndShowsThePanel)
     EXPECT_FALSE(f.renameFrame->isVisible());
     EXPECT_TRUE(f.renameModeButton->isVisible());
     EXPECT_EQ(state().currentPage, 1);
+}
+
+// The rename panel blinks its own caption, whatever the file-manager panel does.
+TEST_F(RenameMode, TheCaptionBlinksWhileTheModeIsOn)
+{
+    writePictures(2);
+    MainWindow& f = start();
+    RenamePanel& p = enter();
+    EXPECT_TRUE(f.captionBlinkTimer->isActive());
+    p.blinkCaption();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム　作動中"));
+    p.blinkCaption();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム"));
+    app->fileManager().blinkCaption();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("連番リネーム"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return f.windowTitle() == QStringLiteral("連番リネーム　作動中"); }, 3000));
+
+    click(p.closeButton);
+    EXPECT_FALSE(f.captionBlinkTimer->isActive());
+    const QString mainCaption = f.windowTitle();
+    p.blinkCaption();
+    EXPECT_EQ(f.windowTitle(), mainCaption);
 }
 
 TEST_F(RenameMode, TheWizardHoldingAPictureKeepsTheModeFromStarting)
