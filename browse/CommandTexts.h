@@ -57,7 +57,7 @@ inline QString copyFailedLine(const QString& album, const QString& file, const Q
 }
 inline QString copyFailedMore(int count)
 {
-    return QCoreApplication::translate("AlbumIndex", "ほか%1フォルダ").arg(count);
+    return QCoreApplication::translate("AlbumIndex", "ほか%nフォルダ", nullptr, count);
 }
 inline QString copyFailedOthersCopied()
 {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 namespace page {
@@ -42,7 +43,7 @@ QSize fit(int width, int height, int cellSize)
 
 QString countCaption(int n, int currentPage, int pageCount)
 {
-    return QCoreApplication::translate("Browse", "%1枚　　Page　%2 / %3").arg(n).arg(currentPage).arg(pageCount);
+    return QCoreApplication::translate("Browse", "%n枚　　Page　%1 / %2", nullptr, n).arg(currentPage).arg(pageCount);
 }
 
 QString singleToText(float value)
@@ -73,7 +74,9 @@ QString singleToText(float value)
 
 QString sizeCaption(float bytes)
 {
-    return QCoreApplication::translate("Browse", "%1バイト").arg(singleToText(bytes));
+    // The count only picks the English form; the number is written as the caption writes it.
+    const int count = bytes >= float(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(bytes);
+    return QCoreApplication::translate("Browse", "%1バイト", nullptr, count).arg(singleToText(bytes));
 }
 
 QString joinPath(const QString& folder, const QString& name)

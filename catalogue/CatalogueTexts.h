@@ -30,12 +30,13 @@ inline QString writingPage(int page, int pageCount)
 // which are not sent.
 inline QString unprintedSheetsQuestion(int from, int to, int pageCount)
 {
-    return QCoreApplication::translate("Catalogue", "印刷されなかった %1/%3 から %2/%3 までの %4 枚のシートを、"
-                                                    "まとめてPDFファイルとして保存しますか？")
+    const int sheets = to - from + 1;
+    return QCoreApplication::translate("Catalogue", "印刷されなかった %1/%3 から %2/%3 までの %n 枚のシートを、"
+                                                    "まとめてPDFファイルとして保存しますか？",
+                                       nullptr, sheets)
         .arg(from)
         .arg(to)
-        .arg(pageCount)
-        .arg(to - from + 1);
+        .arg(pageCount);
 }
 
 // The catalogue as one PDF file.

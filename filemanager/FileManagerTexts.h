@@ -36,7 +36,7 @@ inline QString selectedCount(int count)
 // "35枚　Page　2 / 2"
 inline QString pageInfo(int fileCount, int page, int pageCount)
 {
-    return QCoreApplication::translate("FileManager", "%1枚　Page　%2 / %3").arg(fileCount).arg(page).arg(pageCount);
+    return QCoreApplication::translate("FileManager", "%n枚　Page　%1 / %2", nullptr, fileCount).arg(page).arg(pageCount);
 }
 
 inline QString wizardHoldsFiles()
@@ -63,14 +63,14 @@ inline QString idleCaption() { return QCoreApplication::translate("FileManager",
 inline QString copyPickerTitle(int n)
 {
     return QCoreApplication::translate("FileManager",
-                                       "選択された　%1個のファイルを保存します。 保存先のフォルダを選択してください。")
-        .arg(n);
+                                       "選択された　%n個のファイルを保存します。 保存先のフォルダを選択してください。",
+                                       nullptr, n);
 }
 inline QString movePickerTitle(int n)
 {
     return QCoreApplication::translate("FileManager",
-                                       "選択された　%1個のファイルを移動します。 移動先のフォルダを選択してください。")
-        .arg(n);
+                                       "選択された　%n個のファイルを移動します。 移動先のフォルダを選択してください。",
+                                       nullptr, n);
 }
 inline QString copyNameClash()
 {
@@ -87,9 +87,9 @@ inline QString nameClashTitle() { return QCoreApplication::translate("FileManage
 inline QString deleteQuestion(int n)
 {
     return QCoreApplication::translate("FileManager",
-                                       "選択された　%1個のファイルを完全に削除（ゴミ箱には保存されません）します。\n \n"
-                                       "「はい」：完全に削除　「いいえ」：ゴミ箱行き　「キャンセル」：実行せずに中止")
-        .arg(n);
+                                       "選択された　%n個のファイルを完全に削除（ゴミ箱には保存されません）します。\n \n"
+                                       "「はい」：完全に削除　「いいえ」：ゴミ箱行き　「キャンセル」：実行せずに中止",
+                                       nullptr, n);
 }
 inline QString deleteTitle() { return QCoreApplication::translate("FileManager", "要注意：ファイルの完全削除"); }
 
@@ -98,9 +98,10 @@ inline QString failuresTitle() { return QCoreApplication::translate("FileManager
 inline QString failuresHeading(const QString& verb, int failed, int total)
 {
     return QCoreApplication::translate("FileManager",
-                                       "%1個のうち　%2個のファイルを%3できませんでした。\n"
-                                       "これらのファイルは元の場所に残り、選択されたままです。")
-        .arg(QString::number(total), QString::number(failed), verb);
+                                       "%1個のうち　%n個のファイルを%2できませんでした。\n"
+                                       "これらのファイルは元の場所に残り、選択されたままです。",
+                                       nullptr, failed)
+        .arg(QString::number(total), verb);
 }
 // What could not be done, inside the summary's first sentence.
 inline QString copyVerb() { return QCoreApplication::translate("FileManager", "保存", "could not be …"); }

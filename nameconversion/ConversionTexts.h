@@ -9,12 +9,12 @@ namespace conversiontexts {
 // The line beside the folder's caption, and its command.
 inline QString foreignNamesLine(int count)
 {
-    return QCoreApplication::translate("NameConversion", "文字コードの異なる名前が %1 件あります").arg(count);
+    return QCoreApplication::translate("NameConversion", "文字コードの異なる名前が %n 件あります", nullptr, count);
 }
 inline QString convertLink() { return QCoreApplication::translate("NameConversion", "UTF-8に変換…"); }
 inline QString convertedLine(int count)
 {
-    return QCoreApplication::translate("NameConversion", "%1 件の名前をUTF-8に変換しました").arg(count);
+    return QCoreApplication::translate("NameConversion", "%n 件の名前をUTF-8に変換しました", nullptr, count);
 }
 inline QString undoLink() { return QCoreApplication::translate("NameConversion", "元に戻す"); }
 
@@ -27,9 +27,9 @@ inline QString title() { return QCoreApplication::translate("NameConversion", "�
 inline QString question(int count)
 {
     return QCoreApplication::translate("NameConversion",
-                                       "次の %1 件の名前を、Shift-JIS（CP932）として読んでUTF-8の名前に変えます。\n"
-                                       "変換の後も「元に戻す」で元の名前に戻せます。")
-        .arg(count);
+                                       "次の %n 件の名前を、Shift-JIS（CP932）として読んでUTF-8の名前に変えます。\n"
+                                       "変換の後も「元に戻す」で元の名前に戻せます。",
+                                       nullptr, count);
 }
 inline QString moreEntries(int count) { return QCoreApplication::translate("NameConversion", "…ほか %1 件").arg(count); }
 inline QString undecodableHeader(int count)
@@ -67,7 +67,7 @@ inline QString namesStranded()
 inline QString undoTitle() { return QCoreApplication::translate("NameConversion", "確認（名前の変換を元に戻す）"); }
 inline QString undoQuestion(int count)
 {
-    return QCoreApplication::translate("NameConversion", "直前の変換を取り消して、%1 件の名前を元の名前に戻します。").arg(count);
+    return QCoreApplication::translate("NameConversion", "直前の変換を取り消して、%n 件の名前を元の名前に戻します。", nullptr, count);
 }
 inline QString undoChanged(const QString& name)
 {
@@ -78,21 +78,21 @@ inline QString undoChanged(const QString& name)
 inline QString recoveryTitle() { return QCoreApplication::translate("NameConversion", "名前の変換の復旧"); }
 inline QString recoveryQuestion(int count, int done)
 {
-    return QCoreApplication::translate("NameConversion", "このフォルダの名前のUTF-8への変換（%1 件）が途中で止まっています。（%2 件は新しい名前です）\n\n"
+    return QCoreApplication::translate("NameConversion", "このフォルダの名前のUTF-8への変換（%n 件）が途中で止まっています。（%1 件は新しい名前です）\n\n"
                                                          "「はい」：最後まで変換します。\n"
                                                          "「いいえ」：すべて元の名前に戻します。\n"
-                                                         "「キャンセル」：今は何もしません。")
-        .arg(count)
+                                                         "「キャンセル」：今は何もしません。",
+                                       nullptr, count)
         .arg(done);
 }
 inline QString undoRecoveryTitle() { return QCoreApplication::translate("NameConversion", "名前の変換の取り消しの復旧"); }
 inline QString undoRecoveryQuestion(int count, int done)
 {
-    return QCoreApplication::translate("NameConversion", "このフォルダで、名前の変換の取り消し（%1 件）が途中で止まっています。（%2 件は元の名前に戻っています）\n\n"
+    return QCoreApplication::translate("NameConversion", "このフォルダで、名前の変換の取り消し（%n 件）が途中で止まっています。（%1 件は元の名前に戻っています）\n\n"
                                                          "「はい」：取り消しを最後まで行い、すべて元の名前に戻します。\n"
                                                          "「いいえ」：取り消しをやめ、すべてUTF-8の名前のままにします。\n"
-                                                         "「キャンセル」：今は何もしません。")
-        .arg(count)
+                                                         "「キャンセル」：今は何もしません。",
+                                       nullptr, count)
         .arg(done);
 }
 inline QString cannotRecover() { return QCoreApplication::translate("NameConversion", "名前の変換を復旧できません"); }

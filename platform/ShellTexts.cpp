@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 namespace platform::shelltexts {
 
@@ -249,7 +251,10 @@ QString propertiesSize() { return QCoreApplication::translate("Shell", "サイ�
 
 QString propertiesBytes(qint64 bytes)
 {
-    return QCoreApplication::translate("Shell", "%1 バイト").arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(bytes));
+    // The count only picks the English form; the number is written with its thousands separators.
+    const int count = int(std::min<qint64>(bytes, std::numeric_limits<int>::max()));
+    return QCoreApplication::translate("Shell", "%1 バイト", nullptr, count)
+        .arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(bytes));
 }
 
 QString propertiesPixelSize() { return QCoreApplication::translate("Shell", "画像の大きさ："); }

@@ -35,7 +35,7 @@ inline QString reverseTip() { return QCoreApplication::translate("Rename", "順�
 // "35枚　Page　2 / 2"
 inline QString pageInfo(int count, int page, int pageCount)
 {
-    return QCoreApplication::translate("Rename", "%1枚　Page　%2 / %3").arg(count).arg(page).arg(pageCount);
+    return QCoreApplication::translate("Rename", "%n枚　Page　%1 / %2", nullptr, count).arg(page).arg(pageCount);
 }
 
 inline QString wizardHoldsFiles()
@@ -83,11 +83,11 @@ inline QString namesStranded()
 inline QString recoveryTitle() { return QCoreApplication::translate("Rename", "連番リネームの復旧"); }
 inline QString recoveryQuestion(int count, int done)
 {
-    return QCoreApplication::translate("Rename", "このフォルダの連番リネーム（%1個のファイル）が途中で止まっています。（%2個は新しい名前です）\n\n"
+    return QCoreApplication::translate("Rename", "このフォルダの連番リネーム（%n個のファイル）が途中で止まっています。（%1個は新しい名前です）\n\n"
                                                  "「はい」：最後までリネームします。\n"
                                                  "「いいえ」：すべて元のファイル名に戻します。\n"
-                                                 "「キャンセル」：今は何もしません。")
-        .arg(count)
+                                                 "「キャンセル」：今は何もしません。",
+                                       nullptr, count)
         .arg(done);
 }
 // The same for an undo that was stopped: the names it gives back are the files' names from before
@@ -95,11 +95,11 @@ inline QString recoveryQuestion(int count, int done)
 inline QString undoRecoveryTitle() { return QCoreApplication::translate("Rename", "連番リネームの取り消しの復旧"); }
 inline QString undoRecoveryQuestion(int count, int done)
 {
-    return QCoreApplication::translate("Rename", "このフォルダで、連番リネームの取り消し（%1個のファイル）が途中で止まっています。（%2個は元の名前に戻っています）\n\n"
+    return QCoreApplication::translate("Rename", "このフォルダで、連番リネームの取り消し（%n個のファイル）が途中で止まっています。（%1個は元の名前に戻っています）\n\n"
                                                  "「はい」：取り消しを最後まで行い、すべて元の名前に戻します。\n"
                                                  "「いいえ」：取り消しをやめ、すべて連番の名前のままにします。\n"
-                                                 "「キャンセル」：今は何もしません。")
-        .arg(count)
+                                                 "「キャンセル」：今は何もしません。",
+                                       nullptr, count)
         .arg(done);
 }
 inline QString cannotRecover() { return QCoreApplication::translate("Rename", "連番リネームを復旧できません"); }
@@ -113,7 +113,7 @@ inline QString undoButton() { return QCoreApplication::translate("Rename", "元�
 inline QString undoTitle() { return QCoreApplication::translate("Rename", "確認（リネームを元に戻す）"); }
 inline QString undoQuestion(int count)
 {
-    return QCoreApplication::translate("Rename", "直前の連番リネームを取り消して、%1個のファイルを元の名前に戻します。").arg(count);
+    return QCoreApplication::translate("Rename", "直前の連番リネームを取り消して、%n個のファイルを元の名前に戻します。", nullptr, count);
 }
 inline QString cannotUndo() { return QCoreApplication::translate("Rename", "元に戻せません"); }
 inline QString undoChanged(const QString& name)

@@ -64,10 +64,6 @@ It will be moved to the trash and a new menu folder made.</translation>
         <translation>%2 in “%1”: %3</translation>
     </message>
     <message>
-        <source>ほか%1フォルダ</source>
-        <translation>and %1 more folders</translation>
-    </message>
-    <message>
         <source>ほかのフォルダの画像はコピーしました。</source>
         <translation>The pictures of the other folders were copied.</translation>
     </message>
@@ -107,16 +103,29 @@ It will be moved to the trash and a new menu folder made.</translation>
         <source>ファイルを開く</source>
         <translation>Open file</translation>
     </message>
+    <message numerus="yes">
+        <source>ほか%nフォルダ</source>
+        <translation>
+            <numerusform>and %n more folder</numerusform>
+            <numerusform>and %n more folders</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Browse</name>
-    <message>
-        <source>%1枚&#x3000;&#x3000;Page&#x3000;%2 / %3</source>
-        <translation>%1 pictures  Page %2 / %3</translation>
-    </message>
-    <message>
+    <message numerus="yes">
         <source>%1バイト</source>
-        <translation>%1 bytes</translation>
+        <translation>
+            <numerusform>%1 byte</numerusform>
+            <numerusform>%1 bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n枚&#x3000;&#x3000;Page&#x3000;%1 / %2</source>
+        <translation>
+            <numerusform>%n picture  Page %1 / %2</numerusform>
+            <numerusform>%n pictures  Page %1 / %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -139,7 +148,7 @@ It will be moved to the trash and a new menu folder made.</translation>
     </message>
     <message>
         <source>カタログ印刷</source>
-        <translation>Print catalogue</translation>
+        <translation>Catalogue print</translation>
     </message>
     <message>
         <source>アルバム印刷</source>
@@ -152,10 +161,6 @@ It will be moved to the trash and a new menu folder made.</translation>
     <message>
         <source>%1/%2 ページをPDFに書き出しています…</source>
         <translation>Writing page %1/%2 to PDF…</translation>
-    </message>
-    <message>
-        <source>印刷されなかった %1/%3 から %2/%3 までの %4 枚のシートを、まとめてPDFファイルとして保存しますか？</source>
-        <translation>Save the %4 sheets that were not printed, %1/%3 to %2/%3, together as a PDF file?</translation>
     </message>
     <message>
         <source>PDFで保存</source>
@@ -190,6 +195,13 @@ It will be moved to the trash and a new menu folder made.</translation>
     <message>
         <source>日</source>
         <translation>D</translation>
+    </message>
+    <message numerus="yes">
+        <source>印刷されなかった %1/%3 から %2/%3 までの %n 枚のシートを、まとめてPDFファイルとして保存しますか？</source>
+        <translation>
+            <numerusform>Save the sheet that was not printed, %1/%3 to %2/%3, as a PDF file?</numerusform>
+            <numerusform>Save the %n sheets that were not printed, %1/%3 to %2/%3, together as a PDF file?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -397,10 +409,6 @@ not be read</translation>
         <translation>%1 selected</translation>
     </message>
     <message>
-        <source>%1枚&#x3000;Page&#x3000;%2 / %3</source>
-        <translation>%1 files  Page %2 / %3</translation>
-    </message>
-    <message>
         <source>このフォルダには、設定印刷ウイザードにて使用中のファイルが存在します。
 設定印刷ウイザード上のファイルをクリアした後、実行できます。</source>
         <translation>This folder holds files the layout print wizard is using.
@@ -425,14 +433,6 @@ If unsure, choose “Cancel”.</translation>
         <translation>File manager  active</translation>
     </message>
     <message>
-        <source>選択された&#x3000;%1個のファイルを保存します。 保存先のフォルダを選択してください。</source>
-        <translation>Save the %1 selected files. Choose the folder to save them in.</translation>
-    </message>
-    <message>
-        <source>選択された&#x3000;%1個のファイルを移動します。 移動先のフォルダを選択してください。</source>
-        <translation>Move the %1 selected files. Choose the folder to move them to.</translation>
-    </message>
-    <message>
         <source>保存先フォルダに同名のファイルが存在します。どちらかのファイル名を変更後、実行してください。</source>
         <translation>The destination folder already has a file of the same name. Rename one of them, then try again.</translation>
     </message>
@@ -447,26 +447,12 @@ If unsure, choose “Cancel”.</translation>
         <translation>A file of the same name exists</translation>
     </message>
     <message>
-        <source>選択された&#x3000;%1個のファイルを完全に削除（ゴミ箱には保存されません）します。
- 
-「はい」：完全に削除&#x3000;「いいえ」：ゴミ箱行き&#x3000;「キャンセル」：実行せずに中止</source>
-        <translation>The %1 selected files will be deleted for good (not moved to the trash).
- 
-“Yes”: delete for good   “No”: move to the trash   “Cancel”: do nothing</translation>
-    </message>
-    <message>
         <source>要注意：ファイルの完全削除</source>
         <translation>Caution: deleting files for good</translation>
     </message>
     <message>
         <source>処理できなかったファイルがあります</source>
         <translation>Some files could not be handled</translation>
-    </message>
-    <message>
-        <source>%1個のうち&#x3000;%2個のファイルを%3できませんでした。
-これらのファイルは元の場所に残り、選択されたままです。</source>
-        <translation>%2 of the %1 files could not be %3.
-They stay where they were and remain selected.</translation>
     </message>
     <message>
         <source>保存</source>
@@ -507,6 +493,50 @@ They stay where they were and remain selected.</translation>
     <message>
         <source>プログラムの終了により中断しました。</source>
         <translation>Stopped because the program was closing.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n枚&#x3000;Page&#x3000;%1 / %2</source>
+        <translation>
+            <numerusform>%n file  Page %1 / %2</numerusform>
+            <numerusform>%n files  Page %1 / %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>選択された&#x3000;%n個のファイルを保存します。 保存先のフォルダを選択してください。</source>
+        <translation>
+            <numerusform>Save the selected file. Choose the folder to save it in.</numerusform>
+            <numerusform>Save the %n selected files. Choose the folder to save them in.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>選択された&#x3000;%n個のファイルを移動します。 移動先のフォルダを選択してください。</source>
+        <translation>
+            <numerusform>Move the selected file. Choose the folder to move it to.</numerusform>
+            <numerusform>Move the %n selected files. Choose the folder to move them to.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>選択された&#x3000;%n個のファイルを完全に削除（ゴミ箱には保存されません）します。
+ 
+「はい」：完全に削除&#x3000;「いいえ」：ゴミ箱行き&#x3000;「キャンセル」：実行せずに中止</source>
+        <translation>
+            <numerusform>The selected file will be deleted for good (not moved to the trash).
+ 
+“Yes”: delete for good   “No”: move to the trash   “Cancel”: do nothing</numerusform>
+            <numerusform>The %n selected files will be deleted for good (not moved to the trash).
+ 
+“Yes”: delete for good   “No”: move to the trash   “Cancel”: do nothing</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1個のうち&#x3000;%n個のファイルを%2できませんでした。
+これらのファイルは元の場所に残り、選択されたままです。</source>
+        <translation>
+            <numerusform>%n of the %1 files could not be %2.
+It stays where it was and remains selected.</numerusform>
+            <numerusform>%n of the %1 files could not be %2.
+They stay where they were and remain selected.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -672,16 +702,8 @@ Type the folder&apos;s new name</translation>
 <context>
     <name>NameConversion</name>
     <message>
-        <source>文字コードの異なる名前が %1 件あります</source>
-        <translation>%1 names are in another encoding</translation>
-    </message>
-    <message>
         <source>UTF-8に変換…</source>
         <translation>Convert to UTF-8…</translation>
-    </message>
-    <message>
-        <source>%1 件の名前をUTF-8に変換しました</source>
-        <translation>%1 names converted to UTF-8</translation>
     </message>
     <message>
         <source>元に戻す</source>
@@ -693,17 +715,11 @@ Type the folder&apos;s new name</translation>
     </message>
     <message>
         <source>名前をUTF-8に変換…</source>
-        <translation>Convert Names to UTF-8…</translation>
+        <translation>Convert names to UTF-8…</translation>
     </message>
     <message>
         <source>名前をUTF-8に変換</source>
-        <translation>Convert Names to UTF-8</translation>
-    </message>
-    <message>
-        <source>次の %1 件の名前を、Shift-JIS（CP932）として読んでUTF-8の名前に変えます。
-変換の後も「元に戻す」で元の名前に戻せます。</source>
-        <translation>The following %1 names will be read as Shift-JIS (CP932) and renamed to UTF-8.
-Undo gives them their old names back afterwards.</translation>
+        <translation>Convert names to UTF-8</translation>
     </message>
     <message>
         <source>…ほか %1 件</source>
@@ -752,10 +768,6 @@ When you next open that folder, you can finish the conversion or restore the old
         <translation>Confirm (undo the name conversion)</translation>
     </message>
     <message>
-        <source>直前の変換を取り消して、%1 件の名前を元の名前に戻します。</source>
-        <translation>The last conversion will be undone and %1 names given their old names back.</translation>
-    </message>
-    <message>
         <source>「%1」が変換の後に変わったか、なくなっています。</source>
         <translation>&quot;%1&quot; has changed or is gone since the conversion.</translation>
     </message>
@@ -764,36 +776,81 @@ When you next open that folder, you can finish the conversion or restore the old
         <translation>Recover the name conversion</translation>
     </message>
     <message>
-        <source>このフォルダの名前のUTF-8への変換（%1 件）が途中で止まっています。（%2 件は新しい名前です）
-
-「はい」：最後まで変換します。
-「いいえ」：すべて元の名前に戻します。
-「キャンセル」：今は何もしません。</source>
-        <translation>The conversion of names to UTF-8 in this folder (%1 names) stopped part-way. (%2 have their new names.)
-
-Yes: finish the conversion.
-No: give every name its old name back.
-Cancel: do nothing now.</translation>
-    </message>
-    <message>
         <source>名前の変換の取り消しの復旧</source>
         <translation>Recover the undo of the name conversion</translation>
     </message>
     <message>
-        <source>このフォルダで、名前の変換の取り消し（%1 件）が途中で止まっています。（%2 件は元の名前に戻っています）
+        <source>名前の変換を復旧できません</source>
+        <translation>Cannot recover the name conversion</translation>
+    </message>
+    <message numerus="yes">
+        <source>文字コードの異なる名前が %n 件あります</source>
+        <translation>
+            <numerusform>%n name is in another encoding</numerusform>
+            <numerusform>%n names are in another encoding</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 件の名前をUTF-8に変換しました</source>
+        <translation>
+            <numerusform>%n name converted to UTF-8</numerusform>
+            <numerusform>%n names converted to UTF-8</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>次の %n 件の名前を、Shift-JIS（CP932）として読んでUTF-8の名前に変えます。
+変換の後も「元に戻す」で元の名前に戻せます。</source>
+        <translation>
+            <numerusform>The following name will be read as Shift-JIS (CP932) and renamed to UTF-8.
+Undo gives it its old name back afterwards.</numerusform>
+            <numerusform>The following %n names will be read as Shift-JIS (CP932) and renamed to UTF-8.
+Undo gives them their old names back afterwards.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>直前の変換を取り消して、%n 件の名前を元の名前に戻します。</source>
+        <translation>
+            <numerusform>The last conversion will be undone and %n name given its old name back.</numerusform>
+            <numerusform>The last conversion will be undone and %n names given their old names back.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>このフォルダの名前のUTF-8への変換（%n 件）が途中で止まっています。（%1 件は新しい名前です）
+
+「はい」：最後まで変換します。
+「いいえ」：すべて元の名前に戻します。
+「キャンセル」：今は何もしません。</source>
+        <translation>
+            <numerusform>The conversion of %n name to UTF-8 in this folder stopped part-way. (New names so far: %1.)
+
+Yes: finish the conversion.
+No: give every name its old name back.
+Cancel: do nothing now.</numerusform>
+            <numerusform>The conversion of %n names to UTF-8 in this folder stopped part-way. (New names so far: %1.)
+
+Yes: finish the conversion.
+No: give every name its old name back.
+Cancel: do nothing now.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>このフォルダで、名前の変換の取り消し（%n 件）が途中で止まっています。（%1 件は元の名前に戻っています）
 
 「はい」：取り消しを最後まで行い、すべて元の名前に戻します。
 「いいえ」：取り消しをやめ、すべてUTF-8の名前のままにします。
 「キャンセル」：今は何もしません。</source>
-        <translation>The undo of a name conversion in this folder (%1 names) stopped part-way. (%2 have their old names back.)
+        <translation>
+            <numerusform>The undo of a name conversion in this folder (%n name) stopped part-way. (Old names back so far: %1.)
 
 Yes: finish the undo and give every name its old name back.
 No: stop the undo and keep every UTF-8 name.
-Cancel: do nothing now.</translation>
-    </message>
-    <message>
-        <source>名前の変換を復旧できません</source>
-        <translation>Cannot recover the name conversion</translation>
+Cancel: do nothing now.</numerusform>
+            <numerusform>The undo of a name conversion in this folder (%n names) stopped part-way. (Old names back so far: %1.)
+
+Yes: finish the undo and give every name its old name back.
+No: stop the undo and keep every UTF-8 name.
+Cancel: do nothing now.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1081,10 +1138,6 @@ Replace it?</translation>
         <translation>Reverse the order</translation>
     </message>
     <message>
-        <source>%1枚&#x3000;Page&#x3000;%2 / %3</source>
-        <translation>%1 files  Page %2 / %3</translation>
-    </message>
-    <message>
         <source>このフォルダには、設定印刷ウイザードにて使用中のファイルが存在します。
 設定印刷ウイザード上のファイルをクリアした後、実行できます。</source>
         <translation>This folder holds files the layout print wizard is using.
@@ -1173,32 +1226,8 @@ The next time this folder opens, you can finish the rename or go back to the old
         <translation>Recover sequential rename</translation>
     </message>
     <message>
-        <source>このフォルダの連番リネーム（%1個のファイル）が途中で止まっています。（%2個は新しい名前です）
-
-「はい」：最後までリネームします。
-「いいえ」：すべて元のファイル名に戻します。
-「キャンセル」：今は何もしません。</source>
-        <translation>A sequential rename of this folder (%1 files) stopped halfway. (%2 have their new names.)
-
-“Yes”: finish the rename.
-“No”: give every file its old name back.
-“Cancel”: do nothing now.</translation>
-    </message>
-    <message>
         <source>連番リネームの取り消しの復旧</source>
         <translation>Recovering an undo of a sequential rename</translation>
-    </message>
-    <message>
-        <source>このフォルダで、連番リネームの取り消し（%1個のファイル）が途中で止まっています。（%2個は元の名前に戻っています）
-
-「はい」：取り消しを最後まで行い、すべて元の名前に戻します。
-「いいえ」：取り消しをやめ、すべて連番の名前のままにします。
-「キャンセル」：今は何もしません。</source>
-        <translation>An undo of a sequential rename (%1 files) in this folder was stopped part-way. (%2 have their old names back.)
-
-“Yes”: finish the undo, giving every file its old name back.
-“No”: give up the undo, keeping every file&apos;s numbered name.
-“Cancel”: do nothing for now.</translation>
     </message>
     <message>
         <source>連番リネームを復旧できません</source>
@@ -1219,10 +1248,6 @@ Nothing was done to the files.</translation>
         <translation>Confirm (undo rename)</translation>
     </message>
     <message>
-        <source>直前の連番リネームを取り消して、%1個のファイルを元の名前に戻します。</source>
-        <translation>The last sequential rename is undone and %1 files get their old names back.</translation>
-    </message>
-    <message>
         <source>元に戻せません</source>
         <translation>Cannot undo</translation>
     </message>
@@ -1233,6 +1258,58 @@ Nothing was done to the files.</translation>
     <message>
         <source>連番リネーム&#x3000;作動中</source>
         <translation>Sequential rename  active</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n枚&#x3000;Page&#x3000;%1 / %2</source>
+        <translation>
+            <numerusform>%n file  Page %1 / %2</numerusform>
+            <numerusform>%n files  Page %1 / %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>このフォルダの連番リネーム（%n個のファイル）が途中で止まっています。（%1個は新しい名前です）
+
+「はい」：最後までリネームします。
+「いいえ」：すべて元のファイル名に戻します。
+「キャンセル」：今は何もしません。</source>
+        <translation>
+            <numerusform>A sequential rename of this folder (%n file) stopped halfway. (New names so far: %1.)
+
+“Yes”: finish the rename.
+“No”: give every file its old name back.
+“Cancel”: do nothing now.</numerusform>
+            <numerusform>A sequential rename of this folder (%n files) stopped halfway. (New names so far: %1.)
+
+“Yes”: finish the rename.
+“No”: give every file its old name back.
+“Cancel”: do nothing now.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>このフォルダで、連番リネームの取り消し（%n個のファイル）が途中で止まっています。（%1個は元の名前に戻っています）
+
+「はい」：取り消しを最後まで行い、すべて元の名前に戻します。
+「いいえ」：取り消しをやめ、すべて連番の名前のままにします。
+「キャンセル」：今は何もしません。</source>
+        <translation>
+            <numerusform>An undo of a sequential rename (%n file) in this folder was stopped part-way. (Old names back so far: %1.)
+
+“Yes”: finish the undo, giving every file its old name back.
+“No”: give up the undo, keeping every file&apos;s numbered name.
+“Cancel”: do nothing for now.</numerusform>
+            <numerusform>An undo of a sequential rename (%n files) in this folder was stopped part-way. (Old names back so far: %1.)
+
+“Yes”: finish the undo, giving every file its old name back.
+“No”: give up the undo, keeping every file&apos;s numbered name.
+“Cancel”: do nothing for now.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>直前の連番リネームを取り消して、%n個のファイルを元の名前に戻します。</source>
+        <translation>
+            <numerusform>The last sequential rename is undone and %n file gets its old name back.</numerusform>
+            <numerusform>The last sequential rename is undone and %n files get their old names back.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1541,9 +1618,12 @@ The files replaced go to the trash, from where they can be restored.
         <source>サイズ：</source>
         <translation>Size:</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 バイト</source>
-        <translation>%1 bytes</translation>
+        <translation>
+            <numerusform>%1 byte</numerusform>
+            <numerusform>%1 bytes</numerusform>
+        </translation>
     </message>
     <message>
         <source>画像の大きさ：</source>

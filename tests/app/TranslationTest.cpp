@@ -3,9 +3,15 @@
 
 #include "app/QtTranslation.h"
 #include "app/Texts.h"
+#include "browse/PageModel.h"
+#include "catalogue/CatalogueTexts.h"
 #include "filemanager/FileManagerTexts.h"
+#include "nameconversion/ConversionTexts.h"
+#include "platform/ShellTexts.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
+#include "rename/RenameTexts.h"
+#include "tests/support/EnglishInterface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +23,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -252,6 +259,7 @@ SourceTexts sourceTexts()
 
 struct Entry {
     QString translation;
+    QStringList numerusForms;   // a text with a count: its English singular and plural
     QString type;   // "unfinished", "vanished", "obsolete", or empty for a finished one
 };
 
@@ -273,6 +281,28 @@ QString elementText(QXmlStreamReader& xml)
             --depth;
     }
     return text;
+}
+
+// The text of a translation element; a text with a count has its forms in numerusform elements
+// instead, which go to forms.
+QString translationText(QXmlStreamReader& xml, QStringList* forms)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+            *forms << elementText(xml);
+        else if (xml.isCharacters())
+            text += xml.text();
+        else if (xml.isStartElement()) {
+            ++depth;
+            if (xml.name() == QLatin1String("byte"))
+                text += QChar(xml.attributes().value(QLatin1String("value")).mid(1).toUShort(nullptr, 16));
+        } else if (xml.isEndElement())
+            --depth;
+    }
+    return forms->isEmpty() ? text : QString();
 }
 
 QMap<Key, Entry> catalogue(QString* error)
@@ -304,7 +334,7 @@ QMap<Key, Entry> catalogue(QString* error)
                     key.comment = elementText(xml);
                 else if (xml.name() == QLatin1String("translation")) {
                     entry.type = xml.attributes().value(QLatin1String("type")).toString();
-                    entry.translation = elementText(xml);
+                    entry.translation = translationText(xml, &entry.numerusForms);
                 }
             }
             entries.insert(key, entry);
@@ -338,10 +368,66 @@ TEST(EnglishCatalogue, TranslatesEveryTextOfTheSourcesAndNothingElse)
         EXPECT_TRUE(sources.messages.contains(it.key())) << "no longer in the sources: " << it.key().describe();
         const Entry& e = it.value();
         EXPECT_TRUE(e.type.isEmpty()) << e.type.toStdString() << ": " << it.key().describe();
+        if (!e.numerusForms.isEmpty()) {
+            // A text with a count (%n): English has a singular and a plural, each with the other
+            // numbers of the text; the singular may say "the file" for %n.
+            const bool counted = it.key().source.contains(QLatin1String("%n"));
+            EXPECT_EQ(e.numerusForms.size(), 2) << it.key().describe();
+            if (e.numerusForms.size() != 2)
+                continue;
+            for (const QString& form : e.numerusForms) {
+                EXPECT_FALSE(form.trimmed().isEmpty()) << "no English: " << it.key().describe();
+                EXPECT_FALSE(hasJapanese(form)) << it.key().describe() << " -> " << form.toStdString();
+                EXPECT_EQ(placeholders(form), placeholders(it.key().source)) << it.key().describe();
+            }
+            EXPECT_EQ(e.numerusForms[1].contains(QLatin1String("%n")), counted) << it.key().describe();
+            continue;
+        }
         EXPECT_FALSE(e.translation.trimmed().isEmpty()) << "no English: " << it.key().describe();
         EXPECT_FALSE(hasJapanese(e.translation)) << it.key().describe() << " -> " << e.translation.toStdString();
         EXPECT_EQ(placeholders(e.translation), placeholders(it.key().source)) << it.key().describe();
     }
+}
+
+// The texts with a count read "1 name" but "2 names" in English, and in Japanese exactly as
+// they always have.
+TEST(EnglishCatalogue, CountTextsTakeTheEnglishNumberAndKeepTheirJapanese)
+{
+    struct CountCase {
+        std::function<QString()> text;
+        const char* japanese;
+        const char* english;
+    };
+    const CountCase cases[] = {
+        {[] { return conversiontexts::foreignNamesLine(1); }, "文字コードの異なる名前が 1 件あります",
+         "1 name is in another encoding"},
+        {[] { return conversiontexts::foreignNamesLine(12); }, "文字コードの異なる名前が 12 件あります",
+         "12 names are in another encoding"},
+        {[] { return conversiontexts::convertedLine(1); }, "1 件の名前をUTF-8に変換しました", "1 name converted to UTF-8"},
+        {[] { return page::countCaption(1, 1, 1); }, "1枚　　Page　1 / 1", "1 picture  Page 1 / 1"},
+        {[] { return page::countCaption(23, 2, 2); }, "23枚　　Page　2 / 2", "23 pictures  Page 2 / 2"},
+        {[] { return fmtexts::pageInfo(1, 1, 1); }, "1枚　Page　1 / 1", "1 file  Page 1 / 1"},
+        {[] { return renametexts::pageInfo(35, 2, 2); }, "35枚　Page　2 / 2", "35 files  Page 2 / 2"},
+        {[] { return fmtexts::copyPickerTitle(1); }, "選択された　1個のファイルを保存します。 保存先のフォルダを選択してください。",
+         "Save the selected file. Choose the folder to save it in."},
+        {[] { return fmtexts::failuresHeading(QStringLiteral("X"), 1, 4); },
+         "4個のうち　1個のファイルをXできませんでした。\nこれらのファイルは元の場所に残り、選択されたままです。",
+         "1 of the 4 files could not be X.\nIt stays where it was and remains selected."},
+        {[] { return catalogue::texts::unprintedSheetsQuestion(2, 4, 5); },
+         "印刷されなかった 2/5 から 4/5 までの 3 枚のシートを、まとめてPDFファイルとして保存しますか？",
+         "Save the 3 sheets that were not printed, 2/5 to 4/5, together as a PDF file?"},
+        {[] { return conversiontexts::recoveryQuestion(5, 1).section(QLatin1Char('\n'), 0, 0); },
+         "このフォルダの名前のUTF-8への変換（5 件）が途中で止まっています。（1 件は新しい名前です）",
+         "The conversion of 5 names to UTF-8 in this folder stopped part-way. (New names so far: 1.)"},
+        {[] { return platform::shelltexts::propertiesBytes(1); }, "1 バイト", "1 byte"},
+        {[] { return platform::shelltexts::propertiesBytes(1234567); }, "1,234,567 バイト", "1,234,567 bytes"},
+    };
+    for (const CountCase& c : cases)
+        EXPECT_EQ(c.text(), QString::fromUtf8(c.japanese));
+    testsupport::EnglishInterface english;
+    ASSERT_EQ(english.language(), platform::Language::English) << "the English catalogue was not built";
+    for (const CountCase& c : cases)
+        EXPECT_EQ(c.text(), QString::fromUtf8(c.english)) << c.japanese;
 }
 
 // ---- The language.
