@@ -3,6 +3,8 @@
 // were laid out for.
 
 #include "app/Application.h"
+#include "app/MainWindow.h"
+#include "nameconversion/NameConversionCommand.h"
 #include "platform/FilePropertiesDialog.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
@@ -17,6 +19,9 @@
 #include "wizard/WizardTexts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QListWidget>
 #include <functional>
 #include <QDir>
 #include <QLabel>
@@ -28,6 +33,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,6 +131,57 @@ TEST_F(EnglishWindows, SequentialRename)
     EXPECT_NE(shown<QLabel>(w, QStringLiteral("File name")), nullptr);
     EXPECT_NE(shown<PictureButton>(w, QStringLiteral("Close")), nullptr);
     expectAllEnglishAndWhole(w, QStringLiteral("english-sequential-rename"));
+}
+
+// The line beside the folder's caption for a name in another encoding, and the folder list's
+// pop-up menu.
+TEST_F(EnglishWindows, NameConversionLineAndFolderMenu)
+{
+    // A folder holding a picture whose name is Shift-JIS bytes (テスト.jpg) and a sub-folder.
+    const QString folder = root.filePath(QStringLiteral("sjis"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    const QString scratch = folder + QStringLiteral("/scratch.jpg");
+    writePicture(scratch, {32, 24}, Qt::red);
+    // Removed by its bytes at the end: the temporary folder cannot remove a name it cannot read.
+    struct RemovedAtEnd {
+        QByteArray path;
+        ~RemovedAtEnd() { std::remove(path.constData()); }
+    } sjisPicture{QFile::encodeName(folder) + "/\x83\x65\x83\x58\x83\x67.jpg"};
+    ASSERT_EQ(std::rename(QFile::encodeName(scratch).constData(), sjisPicture.path.constData()), 0);
+    MainWindow& f = app->mainWindow();
+    f.setFolderPath(folder);
+    NameConversionCommand& conversion = app->nameConversion();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return conversion.captionLine->isVisible(); }));
+    const QString line = conversion.captionLine->text();
+    EXPECT_TRUE(line.contains(QStringLiteral("1 name is in another encoding"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("Convert to UTF-8…"))) << line.toStdString();
+    // The picture's own name reads テスト.jpg under its thumbnail; everything else is English.
+    QStringList japanese = testsupport::japaneseTexts(&f);
+    EXPECT_EQ(japanese.removeAll(QStringLiteral("QLabel thumbnailCaptions(0): テスト.jpg")), 1)
+        << japanese.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(japanese.isEmpty()) << japanese.join(QLatin1Char('\n')).toStdString();
+    testsupport::saveScreenshot(&f, QStringLiteral("english-name-conversion"));
+
+    // The menu of the sub-folder, from the keyboard's menu key.
+    QListWidget* list = f.folderList;
+    QListWidgetItem* sub = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toString().endsWith(QStringLiteral("/sub")))
+            sub = list->item(i);
+    ASSERT_NE(sub, nullptr);
+    list->setCurrentItem(sub);
+    list->setFocus();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), list->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(list, &key);
+    QMenu* menu = conversion.folderMenu;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return menu->isVisible(); }));
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Open"), QStringLiteral("Convert names to UTF-8…")}))
+        << items.join(QLatin1Char('|')).toStdString();
+    menu->hide();
 }
 
 TEST_F(EnglishWindows, Viewer)
