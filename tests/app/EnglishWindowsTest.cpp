@@ -164,13 +164,7 @@ TEST_F(EnglishWindows, NameConversionLineAndFolderMenu)
 
     // The menu of the sub-folder, from the keyboard's menu key.
     QListWidget* list = f.folderList;
-    QListWidgetItem* sub = nullptr;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->data(Qt::UserRole).toString().endsWith(QStringLiteral("/sub")))
-            sub = list->item(i);
-    ASSERT_NE(sub, nullptr);
-    list->setCurrentItem(sub);
-    list->setFocus();
+    ASSERT_TRUE(chooseInFolderList(QStringLiteral("/sub")));
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), list->mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(list, &key);
     QMenu* menu = conversion.folderMenu;

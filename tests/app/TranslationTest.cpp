@@ -264,34 +264,15 @@ struct Entry {
 };
 
 // The text of the element the reader stands on, with lupdate's <byte value="xd"/> for characters
-// XML cannot hold.
-QString elementText(QXmlStreamReader& xml)
+// XML cannot hold. A translation with a count has its forms in numerusform elements instead,
+// which go to forms.
+QString elementText(QXmlStreamReader& xml, QStringList* forms = nullptr)
 {
     QString text;
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
         xml.readNext();
-        if (xml.isCharacters())
-            text += xml.text();
-        else if (xml.isStartElement()) {
-            ++depth;
-            if (xml.name() == QLatin1String("byte"))
-                text += QChar(xml.attributes().value(QLatin1String("value")).mid(1).toUShort(nullptr, 16));
-        } else if (xml.isEndElement())
-            --depth;
-    }
-    return text;
-}
-
-// The text of a translation element; a text with a count has its forms in numerusform elements
-// instead, which go to forms.
-QString translationText(QXmlStreamReader& xml, QStringList* forms)
-{
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+        if (forms && xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
             *forms << elementText(xml);
         else if (xml.isCharacters())
             text += xml.text();
@@ -302,7 +283,7 @@ QString translationText(QXmlStreamReader& xml, QStringList* forms)
         } else if (xml.isEndElement())
             --depth;
     }
-    return forms->isEmpty() ? text : QString();
+    return forms && !forms->isEmpty() ? QString() : text;
 }
 
 QMap<Key, Entry> catalogue(QString* error)
@@ -334,7 +315,7 @@ QMap<Key, Entry> catalogue(QString* error)
                     key.comment = elementText(xml);
                 else if (xml.name() == QLatin1String("translation")) {
                     entry.type = xml.attributes().value(QLatin1String("type")).toString();
-                    entry.translation = translationText(xml, &entry.numerusForms);
+                    entry.translation = elementText(xml, &entry.numerusForms);
                 }
             }
             entries.insert(key, entry);

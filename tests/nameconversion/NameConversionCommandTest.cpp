@@ -160,13 +160,7 @@ TEST_F(NameConversionInWindow, TheFolderListMenuFromTheKeyboardActsOnThatFolder)
     writePicture(SjisPhoto + ".jpg");
     MainWindow& f = start();
     QListWidget* list = f.folderList;
-    QListWidgetItem* sub = nullptr;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->data(Qt::UserRole).toString().endsWith(QStringLiteral("/sub")))
-            sub = list->item(i);
-    ASSERT_NE(sub, nullptr);
-    list->setCurrentItem(sub);
-    list->setFocus();
+    ASSERT_TRUE(chooseInFolderList(QStringLiteral("/sub")));
 
     for (const bool shiftF10 : {false, true}) {
         if (shiftF10) {

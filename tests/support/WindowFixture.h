@@ -20,6 +20,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRect>
@@ -127,6 +128,20 @@ protected:
         EXPECT_TRUE(idle());
     }
     SharedState& state() { return app->state(); }
+    // Makes the main window's folder-list entry whose path ends with pathEnd the current one and
+    // gives the list the focus; false when the list has no such entry.
+    bool chooseInFolderList(const QString& pathEnd)
+    {
+        QListWidget* list = app->mainWindow().folderList;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(Qt::UserRole).toString().endsWith(pathEnd)) {
+                list->setCurrentItem(list->item(i));
+                list->setFocus();
+                return true;
+            }
+        }
+        return false;
+    }
 
     QString previousFolder;
     std::unique_ptr<Application> app;
