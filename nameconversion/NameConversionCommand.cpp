@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +28,8 @@ namespace {
 
 // How many renamings and left-alone names the question lists by name.
 constexpr int ListedNames = 200;
+// The room between the caption's path and the line after it.
+constexpr int LineGap = 16;
 
 QString pathText(const FsPath& path)
 {
@@ -77,6 +80,8 @@ NameConversionCommand::NameConversionCommand(SharedState& state, const platform:
     });
     if (link_.browsingControl)
         link_.browsingControl->installEventFilter(this);
+    if (link_.folderTitle)
+        link_.folderTitle->installEventFilter(this);
     if (link_.folderList) {
         link_.folderList->installEventFilter(this);
         link_.folderList->viewport()->installEventFilter(this);
@@ -90,6 +95,10 @@ platform::FileSystem& NameConversionCommand::fs() const
 
 bool NameConversionCommand::eventFilter(QObject* watched, QEvent* event)
 {
+    // The page's drawing sets the caption's path anew after the line is placed: it is fitted
+    // before it is painted.
+    if (watched == link_.folderTitle && event->type() == QEvent::Paint)
+        fitTitle();
     if (watched == link_.browsingControl && (event->type() == QEvent::Hide || event->type() == QEvent::Show))
         updateLine();
     QListWidget* list = link_.folderList;
@@ -142,10 +151,28 @@ QString NameConversionCommand::refusalText(const nameconv::Refusal& refusal, con
     return line;
 }
 
-ConversionSummary NameConversionCommand::summarize(const FsPath& root, bool subFolders)
+bool NameConversionCommand::wizardHoldsPartOf(const nameconv::Conversion& conversion) const
+{
+    if (link_.wizard)
+        for (const QString& entry : link_.wizard->entries())
+            if (nameconv::touches(conversion, platform::toFsPath(entry)))
+                return true;
+    return false;
+}
+
+void NameConversionCommand::refuseForTheWizard()
+{
+    services_.dialogs->message(link_.window,
+                               platform::errorMessage(renametexts::wizardHoldsFiles(), conversiontexts::cannotConvert()));
+}
+
+ConversionSummary NameConversionCommand::summarize(const FsPath& root, bool subFolders, bool* wizardHolds)
 {
     nameconv::Conversion c;
     const nameconv::Refusal refusal = nameconv::prepare(fs(), root, subFolders, c);
+    const bool held = wizardHoldsPartOf(c);
+    if (wizardHolds)
+        *wizardHolds = held;
     ConversionSummary s;
     s.count = int(c.renamings.size());
     for (const nameconv::Renaming& r : c.renamings) {
@@ -160,6 +187,9 @@ ConversionSummary NameConversionCommand::summarize(const FsPath& root, bool subF
         s.undecodable << escaped(p);
     }
     s.refusal = refusalText(refusal, root);
+    // The wizard's in-use rule, as the question shows it with the sub-folders included.
+    if (s.refusal.isEmpty() && held)
+        s.refusal = renametexts::wizardHoldsFiles();
     return s;
 }
 
@@ -169,8 +199,17 @@ void NameConversionCommand::convert(const QString& folder)
         return;
     const FsPath root = platform::toFsPath(folder);
     platform::Dialogs& dialogs = *services_.dialogs;
-    if (summarize(root, false).count == 0 && summarize(root, true).count == 0) {
+    bool heldAlone = false;
+    bool heldWithSubFolders = false;
+    const int countAlone = summarize(root, false, &heldAlone).count;
+    if (countAlone == 0 && summarize(root, true, &heldWithSubFolders).count == 0) {
         dialogs.message(link_.window, platform::errorMessage(conversiontexts::nothingToConvert(), conversiontexts::title()));
+        return;
+    }
+    // A picture the wizard holds would lose its place there: refused before the question when
+    // the folder's own names (or, with none of its own, its sub-folders') touch one.
+    if (countAlone > 0 ? heldAlone : heldWithSubFolders) {
+        refuseForTheWizard();
         return;
     }
     const std::optional<bool> subFolders =
@@ -189,14 +228,11 @@ void NameConversionCommand::convert(const QString& folder)
     }
     if (conversion.empty())
         return;
-    // A picture the wizard holds would lose its place there.
-    if (link_.wizard)
-        for (const QString& entry : link_.wizard->entries())
-            if (nameconv::touches(conversion, platform::toFsPath(entry))) {
-                dialogs.message(link_.window,
-                                platform::errorMessage(renametexts::wizardHoldsFiles(), conversiontexts::cannotConvert()));
-                return;
-            }
+    // Once more: the wizard list can have changed while the question was open.
+    if (wizardHoldsPartOf(conversion)) {
+        refuseForTheWizard();
+        return;
+    }
     if (!execute(conversion.plans)) {
         link_.renderPage();
         return;
@@ -359,6 +395,7 @@ void NameConversionCommand::updateLine()
     }
     if (html.isEmpty()) {
         captionLine->hide();
+        fitTitle();
         return;
     }
     captionLine->setText(html);
@@ -366,7 +403,7 @@ void NameConversionCommand::updateLine()
     // After the folder's caption (the path as the page shows it), within the page's width.
     QLabel* title = link_.folderTitle;
     const int titleX = title ? title->x() : 0;
-    int x = titleX + (title ? title->fontMetrics().horizontalAdvance(platform::displayText(shown)) : 0) + 16;
+    int x = titleX + (title ? title->fontMetrics().horizontalAdvance(platform::displayText(shown)) : 0) + LineGap;
     const int right = link_.panelLeft ? link_.panelLeft() - 10 : link_.pageArea->width();
     if (x + captionLine->width() > right)
         x = std::max(titleX, right - captionLine->width());
@@ -374,4 +411,28 @@ void NameConversionCommand::updateLine()
     captionLine->setGeometry(x, title ? title->y() : 0, captionLine->width(), h);
     captionLine->show();
     captionLine->raise();
+    fitTitle();
+}
+
+void NameConversionCommand::fitTitle()
+{
+    QLabel* title = link_.folderTitle;
+    if (!title || !captionLine || !link_.shownFolder)
+        return;
+    const QString path = platform::displayText(link_.shownFolder());
+    const QString text = title->text();
+    if (text != path && text != fittedTitle_)
+        return;  // the caption shows something else: a page being drawn, another folder
+    QString fitted = path;
+    if (!captionLine->isHidden()) {
+        const QFontMetrics fm = title->fontMetrics();
+        const int room = captionLine->x() - LineGap - title->x();
+        if (fm.horizontalAdvance(path) > room)
+            fitted = room >= fm.horizontalAdvance(QStringLiteral("…"))
+                ? fm.elidedText(path, Qt::ElideLeft, room) : QString();
+    }
+    fittedTitle_ = fitted;
+    if (text != fitted)
+        title->setText(fitted);
+    title->setToolTip(fitted != path ? path : QString());
 }

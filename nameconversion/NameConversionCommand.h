@@ -30,7 +30,7 @@ public:
     struct MainWindowLink {
         QWidget* window = nullptr;          // owner of the questions
         QWidget* pageArea = nullptr;        // holds the caption's line
-        QLabel* folderTitle = nullptr;      // the line sits after its text
+        QLabel* folderTitle = nullptr;      // the line sits after its text, which is cut from the left to leave it room
         QListWidget* folderList = nullptr;  // items hold their folder's path (Qt::UserRole)
         const WizardList* wizard = nullptr;
         std::function<QString()> shownFolder;
@@ -76,13 +76,19 @@ private:
 
     platform::FileSystem& fs() const;
     void showFolderMenu(QListWidgetItem* item, QPoint globalPos);
-    ConversionSummary summarize(const platform::FsPath& root, bool subFolders);
+    // The question's view of a plan; wizardHolds tells whether the wizard list holds a file it touches.
+    ConversionSummary summarize(const platform::FsPath& root, bool subFolders, bool* wizardHolds = nullptr);
+    bool wizardHoldsPartOf(const nameconv::Conversion& conversion) const;
+    void refuseForTheWizard();
     QString refusalText(const nameconv::Refusal& refusal, const platform::FsPath& root) const;
     // Runs plans with the window painted; shows what went wrong. Returns whether all ran.
     bool execute(const std::vector<seqrename::Plan>& plans);
     // The shown folder and the current file after the names changed.
     void followNames(const nameconv::Conversion& conversion, bool backwards);
     void updateLine();
+    // The caption's path as it fits before the line: its end after "…" when the whole would run
+    // under the line, else whole.
+    void fitTitle();
     void recover(const platform::FsPath& dir);
 
     SharedState& state_;
@@ -91,5 +97,6 @@ private:
     platform::FileSystem* fs_ = nullptr;
     std::optional<Done> lastDone_;
     QString checkedFolder_;
+    QString fittedTitle_;   // what fitTitle() last gave the caption
     bool running_ = false;
 };

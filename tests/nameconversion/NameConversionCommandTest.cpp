@@ -9,6 +9,7 @@
 #include "nameconversion/NameConversionDialog.h"
 #include "platform/PathText.h"
 #include "rename/RenamePanel.h"
+#include "tests/support/EnglishInterface.h"
 #include "resources/PictureButton.h"
 #include "tests/support/WindowFixture.h"
 #include "wizard/WizardList.h"
@@ -19,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -186,6 +188,54 @@ TEST_F(NameConversionInWindow, TheFolderListMenuFromTheKeyboardActsOnThatFolder)
     EXPECT_EQ(readTree(album).count("sub/テスト.jpg"), 1u);
 }
 
+// The caption's line beside a path too long for both: the path gives way from its left ("…" and
+// its end, the whole in its tool tip), so that the line never covers it; a short path shows whole
+// with the line after it. In Japanese and in English (the longer line).
+class CaptionLineBesideThePath : public NameConversionInWindow, public ::testing::WithParamInterface<bool> {
+protected:
+    std::optional<testsupport::EnglishInterface> english;
+};
+
+TEST_P(CaptionLineBesideThePath, NeverCoversThePathWhichIsCutFromTheLeftWhenLong)
+{
+    if (GetParam()) {
+        english.emplace();
+        ASSERT_EQ(english->language(), platform::Language::English) << "the English catalogue was not built";
+    }
+    writePicture(SjisTest + ".jpg");
+    const QString shortPath = pathText(album);
+    makeFolder("holiday-pictures-from-the-old-laptop");
+    makeFolder("holiday-pictures-from-the-old-laptop/summer-2003-camera");
+    album += "/holiday-pictures-from-the-old-laptop/summer-2003-camera";
+    writePicture("\x83J\x83\x81\x83\x89.jpg");
+    writePicture(SjisPhoto + ".jpg");
+    const QString longPath = pathText(album);
+    MainWindow& f = start();
+    QLabel* title = f.folderTitle;
+    QLabel* lineLabel = command().captionLine;
+    ASSERT_FALSE(line().isEmpty());
+    const auto drawnEnd = [&] { return title->x() + title->fontMetrics().horizontalAdvance(title->text()); };
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return title->text() != longPath; })) << "the long path is shown whole";
+    const QString shownPath = title->text();
+    EXPECT_TRUE(shownPath.startsWith(QStringLiteral("…"))) << shownPath.toStdString();
+    EXPECT_TRUE(longPath.endsWith(shownPath.mid(1))) << shownPath.toStdString();
+    EXPECT_LT(drawnEnd(), lineLabel->x());
+    EXPECT_EQ(title->toolTip(), longPath);
+    testsupport::saveScreenshot(f.pageArea, QStringLiteral("caption-line-beside-a-long-path-%1")
+                                                .arg(GetParam() ? QStringLiteral("en") : QStringLiteral("ja")));
+
+    f.setFolderPath(shortPath);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return title->text() == shortPath; }));
+    ASSERT_FALSE(line().isEmpty());
+    EXPECT_EQ(lineLabel->x(), drawnEnd() + 16) << "the line right after a short path";
+    EXPECT_TRUE(title->toolTip().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, CaptionLineBesideThePath, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "English" : "Japanese"; });
+
 // A read-only place, as a read-only medium refuses it (tests run as root, whom permissions do
 // not stop).
 class ReadOnlyPlace final : public platform::FileSystem {
@@ -199,6 +249,8 @@ TEST_F(NameConversionInWindow, RefusalsComeBeforeAnythingMovesWithALineNamingThe
     writePicture("テスト.jpg");
     writePicture(SjisPhoto + ".jpg");
     writePicture("\x80\xfd.jpg");
+    makeFolder("旅");
+    writePicture("旅/" + SjisTrip + ".jpg");
     const Folder before = readTree(album);
     start();
     const QString folder = pathText(album);
@@ -214,14 +266,37 @@ TEST_F(NameConversionInWindow, RefusalsComeBeforeAnythingMovesWithALineNamingThe
 
     ASSERT_EQ(std::remove((album + "/テスト.jpg").c_str()), 0);
     const Folder withoutCollision = readTree(album);
-    // A picture the wizard holds.
-    app->wizardList().append(pathText(album + "/" + SjisPhoto + ".jpg"));
-    dialogs.expectMessage(Answer::Ok, QStringLiteral("このフォルダには、設定印刷ウイザードにて使用中のファイルが存在します。\n"
-                                                     "設定印刷ウイザード上のファイルをクリアした後、実行できます。"));
+    // A picture the wizard holds: refused before the question is shown.
+    const QString wizardHolds = QStringLiteral("このフォルダには、設定印刷ウイザードにて使用中のファイルが存在します。\n"
+                                               "設定印刷ウイザード上のファイルをクリアした後、実行できます。");
+    const auto expectWizardRefusal = [&] {
+        EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("名前をUTF-8に変換できません"));
+        app->wizardList().clear();
+        EXPECT_EQ(readTree(album), withoutCollision);
+    };
+    const QString heldPhoto = pathText(album + "/" + SjisPhoto + ".jpg");
+    app->wizardList().append(heldPhoto);
+    const int askedBefore = asked;
+    dialogs.expectMessage(Answer::Ok, wizardHolds);
     command().convert(folder);
-    EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("名前をUTF-8に変換できません"));
-    app->wizardList().clear();
-    EXPECT_EQ(readTree(album), withoutCollision);
+    EXPECT_EQ(asked, askedBefore) << "the question came before the refusal";
+    expectWizardRefusal();
+    // Held in a sub-folder only: the question says so with the sub-folders included, and OK is refused.
+    app->wizardList().append(pathText(album + "/旅/" + SjisTrip + ".jpg"));
+    dialogs.expectMessage(Answer::Ok, wizardHolds);
+    command().convert(folder);
+    EXPECT_EQ(asked, askedBefore + 1);
+    EXPECT_EQ(shown.refusal, wizardHolds);
+    expectWizardRefusal();
+    // Taken into the wizard while the question is open: refused after OK all the same.
+    command().ask = [&](QWidget*, const NameConversionDialog::Summarize&) {
+        app->wizardList().append(heldPhoto);
+        return std::optional<bool>(false);
+    };
+    dialogs.expectMessage(Answer::Ok, wizardHolds);
+    command().convert(folder);
+    expectWizardRefusal();
+    answer(true);
 
     // A read-only folder.
     ReadOnlyPlace readOnly;
