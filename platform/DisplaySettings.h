@@ -1,6 +1,8 @@
 #pragma once
 // The display's colour depth and resolution.
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -29,5 +31,13 @@ public:
 // The screen's size in pixels: as the display settings report it, else the primary screen's, else
 // 1024 x 768.
 QSize screenSizeOf(DisplaySettings* display);
+
+// Where a window over the whole screen goes: the screen of that size at 0,0, less what the
+// desktop keeps for its panels when the primary screen is that screen.
+QRect desktopAreaOf(DisplaySettings* display);
+
+// The client rectangle of a window whose frame (title bar and borders, of these margins) fills
+// area: the frame's margins come off each side; never a negative size.
+QRect clientRectWithin(const QRect& area, const QMargins& frame);
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/DisplaySettings.h"
 #include "platform/PathText.h"
 #include "resources/FrameBox.h"
+#include "resources/FrameFit.h"
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
 #include "state/SharedState.h"
@@ -159,9 +160,9 @@ void Slideshow::load()
     names_ = main_.fileList ? main_.fileList->names() : QStringList();
     state_.currentFolder = folder_;
 
-    const QSize screen = platform::screenSizeOf(services_.display);
-    move(0, 0);
-    resize(screen);
+    // The whole screen, with the title bar the window manager adds once it frames the window;
+    // each new client size lays the window out and fits the picture again (resizeEvent).
+    fitFrameInto(this, platform::desktopAreaOf(services_.display));
     arrange();
 
     pictureCount = int(names_.size());

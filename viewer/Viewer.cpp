@@ -10,6 +10,7 @@
 #include "browse/ThumbnailPipeline.h"
 #include "platform/DecoderPlugin.h"
 #include "platform/DisplaySettings.h"
+#include "resources/FrameFit.h"
 #include "resources/PictureBox.h"
 
 #include <QGuiApplication>
@@ -125,10 +126,9 @@ void Viewer::createControls()
 
 void Viewer::load()
 {
-    // The whole screen.
-    const QSize screen = platform::screenSizeOf(services_.display);
-    move(0, 0);
-    resize(screen);
+    // The whole screen, with the title bar the window manager adds once it frames the window;
+    // each new client size lays the window out again (resizeEvent).
+    fitFrameInto(this, platform::desktopAreaOf(services_.display));
 
     // The picture at its natural size; the stored read-failure picture where it cannot be read.
     shownFolder_ = state_.currentFolder;

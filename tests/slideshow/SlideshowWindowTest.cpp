@@ -4,6 +4,7 @@
 #include "platform/fake/FakeDisplaySettings.h"
 #include "resources/Faces.h"
 #include "resources/FrameBox.h"
+#include "resources/FrameFit.h"
 #include "resources/PictureBox.h"
 #include "resources/PictureButton.h"
 #include "slideshow/Slideshow.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
@@ -201,6 +203,27 @@ TEST_F(SlideshowWindowTest, OpensOnTheFirstPictureWithTheColumnLaidOut)
     EXPECT_TRUE(s.clockTimer->isActive());
     EXPECT_EQ(s.pictureSurface->cursor().shape(), Qt::BitmapCursor);
     testsupport::saveScreenshot(&s, QStringLiteral("slideshow"));
+}
+
+TEST_F(SlideshowWindowTest, ShrinksToFitTheFrameTheWindowManagerAdds)
+{
+    write(QStringLiteral("a.jpg"), {300, 200}, Qt::red);
+    Slideshow& s = open();
+    ASSERT_TRUE(drawn(0));
+    FrameFit* fit = s.findChild<FrameFit*>();
+    ASSERT_NE(fit, nullptr);
+    // The window manager frames the window and moves it into its frame.
+    fit->setFrameMarginsSource([] { return QMargins(3, 24, 3, 3); });
+    QMoveEvent moved(QPoint(3, 24), QPoint(0, 0));
+    QApplication::sendEvent(&s, &moved);
+
+    EXPECT_EQ(s.geometry(), QRect(3, 24, 1018, 741));
+    EXPECT_EQ(s.displayArea->geometry(), QRect(0, 0, 918, 741));
+    EXPECT_EQ(s.clockEdit->geometry(), QRect(928, 711, 81, 22));
+    // The picture is fitted again to the smaller area: 300 x 200 to its width, centred.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.pictureSurface->size() == QSize(918, 612); }));
+    EXPECT_LE(std::abs(2 * s.pictureSurface->y() + 612 - 741), 1);
+    EXPECT_EQ(s.drawnIndex(), 0);
 }
 
 TEST_F(SlideshowWindowTest, StepsWrapAtBothEndsAndTheSizeOptionRedrawsInPlace)

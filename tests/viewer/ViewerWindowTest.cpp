@@ -1,6 +1,7 @@
 #include "ViewerFixture.h"
 
 #include "resources/Faces.h"
+#include "resources/FrameFit.h"
 #include "resources/PictureBox.h"
 #include "viewer/PictureLoader.h"
 #include "tests/support/StopWatchingDecoder.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QTest>
@@ -180,6 +182,30 @@ TEST_F(ViewerWindow, BarsFollowWhenTheWindowManagerFitsTheWindow)
     EXPECT_EQ(v.horizontalBar->geometry().top(), v.viewport->height());
     EXPECT_EQ(v.horizontalBar->maximum(), 3000 - v.viewport->width());
     EXPECT_EQ(v.pictureSurface->pos(), QPoint(-500, (v.viewport->height() - 120) / 2));
+}
+
+TEST_F(ViewerWindow, ShrinksToFitTheFrameTheWindowManagerAdds)
+{
+    writePicture(QStringLiteral("small.jpg"), {300, 200});
+    Viewer& v = open(QStringLiteral("small.jpg"));
+    FrameFit* fit = v.findChild<FrameFit*>();
+    ASSERT_NE(fit, nullptr);
+    // The window manager frames the window and moves it into its frame.
+    const QMargins frame(4, 20, 4, 4);
+    fit->setFrameMarginsSource([frame] { return frame; });
+    QMoveEvent moved(QPoint(4, 20), QPoint(0, 0));
+    QApplication::sendEvent(&v, &moved);
+
+    EXPECT_EQ(v.geometry(), QRect(4, 20, 1272, 1000));
+    const QRect viewport = v.viewport->geometry();
+    EXPECT_EQ(viewport.size(), QSize(1272 - v.verticalBar->width(), 1000 - v.horizontalBar->height()));
+    EXPECT_EQ(v.pictureSurface->pos(), QPoint((viewport.width() - 300) / 2, (viewport.height() - 200) / 2));
+
+    // Fitted for this frame, the window is left alone while the frame stays the same.
+    v.resize(900, 700);
+    QApplication::sendEvent(&v, &moved);
+    EXPECT_EQ(v.size(), QSize(900, 700));
+    EXPECT_EQ(v.viewport->width(), 900 - v.verticalBar->width());
 }
 
 TEST_F(ViewerWindow, TallPictureGetsTheVerticalBarOnly)
