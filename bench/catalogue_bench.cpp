@@ -45,7 +45,7 @@ public:
     }
     platform::PrintCorrection correction(const QString&) override { return {}; }
     void setCorrection(const QString&, const platform::PrintCorrection&) override {}
-    void showPrinterDialog(QWidget*, const QString&) override {}
+    platform::PrintFailure showPrinterDialog(QWidget*, const QString&) override { return platform::PrintFailure::None; }
     int jobs = 0;
 
 private:

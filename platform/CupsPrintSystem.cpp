@@ -9,7 +9,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSettings>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QUrl>
+
+#include <atomic>
+#include <vector>
 
 #include <cups/cups.h>
 
@@ -17,40 +23,16 @@ namespace platform {
 
 namespace {
 
-// What CUPS knows of a job of ours on the queue.
+// What CUPS knows of a job.
 struct JobInfo {
     int id = 0;
     ipp_jstate_t state = IPP_JSTATE_PENDING;
 };
 
-// The newest job of ours on the queue with an id above after, and a title of title when one
-// is given (another program of the same user may be printing on the same queue meanwhile).
-std::optional<JobInfo> newestJob(const QString& queue, int after = 0, const QString& title = QString())
+std::optional<JobInfo> job(const QByteArray& queue, int id)
 {
     cups_job_t* jobs = nullptr;
-    const QByteArray name = queue.toUtf8();
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1, CUPS_WHICHJOBS_ALL);
-    std::optional<JobInfo> newest;
-    std::optional<JobInfo> newestTitled;
-    for (int i = 0; i < count; ++i) {
-        if (jobs[i].id <= after)
-            continue;
-        const JobInfo info{jobs[i].id, jobs[i].state};
-        if (!newest || info.id > newest->id)
-            newest = info;
-        if (!title.isEmpty() && jobs[i].title && QString::fromUtf8(jobs[i].title) == title
-            && (!newestTitled || info.id > newestTitled->id))
-            newestTitled = info;
-    }
-    cupsFreeJobs(count, jobs);
-    return newestTitled ? newestTitled : newest;
-}
-
-std::optional<JobInfo> job(const QString& queue, int id)
-{
-    cups_job_t* jobs = nullptr;
-    const QByteArray name = queue.toUtf8();
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1, CUPS_WHICHJOBS_ALL);
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
     std::optional<JobInfo> found;
     for (int i = 0; i < count; ++i)
         if (jobs[i].id == id)
@@ -59,10 +41,9 @@ std::optional<JobInfo> job(const QString& queue, int id)
     return found;
 }
 
-bool queueStopped(const QString& queue)
+bool queueStopped(const QByteArray& queue)
 {
-    const QByteArray name = queue.toUtf8();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
     if (!dest)
         return false;
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
@@ -71,13 +52,13 @@ bool queueStopped(const QString& queue)
     return stopped;
 }
 
-// What became of our newest job on the queue with an id above after (see newestJob).
-PrintFailure jobOutcome(const QString& queue, int after, const QString& title)
+// What became of the job of that id (0: the queue did not take it) on the queue.
+PrintFailure jobOutcome(const QByteArray& queue, int id)
 {
-    const std::optional<JobInfo> newest = newestJob(queue, after, title);
-    if (!newest)
+    const std::optional<JobInfo> taken = id > 0 ? job(queue, id) : std::nullopt;
+    if (!taken)
         return PrintFailure::Rejected;
-    switch (newest->state) {
+    switch (taken->state) {
     case IPP_JSTATE_HELD:
         return PrintFailure::Held;
     case IPP_JSTATE_STOPPED:
@@ -89,7 +70,7 @@ PrintFailure jobOutcome(const QString& queue, int after, const QString& title)
         // Waiting its turn is fine; waiting in a stopped queue never prints. Ask the job
         // once more in case the queue stopped on it meanwhile.
         if (queueStopped(queue)) {
-            const std::optional<JobInfo> again = job(queue, newest->id);
+            const std::optional<JobInfo> again = job(queue, id);
             if (!again || again->state == IPP_JSTATE_PENDING || again->state == IPP_JSTATE_STOPPED)
                 return PrintFailure::QueueStopped;
         }
@@ -116,83 +97,197 @@ QString defaultDestination()
     return name;
 }
 
-// Asks CUPS off the interface thread for at most timeoutMs; nothing when it did not answer.
-template <class T>
-std::optional<T> askCups(std::function<T()> ask, int timeoutMs)
+// Whether CUPS knows the printer, asked of CUPS itself first: a question that waits for a hung
+// server waits here, and when the answer comes after the application ended, Qt is not touched.
+bool printerKnown(const QString& name)
 {
-    auto answer = std::make_shared<T>();
-    if (!runOffThread([answer, ask = std::move(ask)] { *answer = ask(); }, timeoutMs))
-        return std::nullopt;
-    return *answer;
+    const QByteArray queue = name.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest)
+        return false;
+    cupsFreeDests(1, dest);
+    return applicationRunning() && !QPrinterInfo::printerInfo(name).isNull();
 }
 
 // The key under which Qt's CUPS print engine takes further job options (name, value, ...).
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+// A finished document handed to CUPS as Qt's print engine hands it: the same file, title and
+// options (see closePrintDevice in Qt's CUPS print engine). The engine writes the document into
+// a file of ours instead of submitting it itself, so that the submission, which waits for the
+// server, runs off the interface thread. The file goes with the handover, submitted or not.
+struct Handover {
+    Handover() = default;
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+    ~Handover()
+    {
+        if (!file.isEmpty())
+            QFile::remove(QFile::decodeName(file));
+    }
+
+    QByteArray queue;  // without its instance, as CUPS takes it
+    QByteArray file;
+    QByteArray title;
+    std::vector<std::pair<QByteArray, QByteArray>> options;
+
+    static std::shared_ptr<const Handover> of(QPrinter& printer, const QString& file)
+    {
+        auto made = std::make_shared<Handover>();
+        Handover& h = *made;
+        h.queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+        h.file = QFile::encodeName(file);
+        h.title = printer.docName().toLocal8Bit();
+        const QPageLayout layout = printer.pageLayout();
+        h.options.emplace_back("media", layout.pageSize().key().toLocal8Bit());
+        const int copies = printer.copyCount();
+        if (copies > 1)
+            h.options.emplace_back("copies", QByteArray::number(copies));
+        if (copies > 1 && printer.collateCopies())
+            h.options.emplace_back("Collate", "True");
+        const bool portrait = layout.orientation() == QPageLayout::Portrait;
+        switch (QPrinter::DuplexMode(printer.printEngine()->property(QPrintEngine::PPK_Duplex).toInt())) {
+        case QPrinter::DuplexNone:
+            h.options.emplace_back("sides", "one-sided");
+            break;
+        case QPrinter::DuplexAuto:
+            h.options.emplace_back("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+            break;
+        case QPrinter::DuplexLongSide:
+            h.options.emplace_back("sides", "two-sided-long-edge");
+            break;
+        case QPrinter::DuplexShortSide:
+            h.options.emplace_back("sides", "two-sided-short-edge");
+            break;
+        }
+        if (!portrait)
+            h.options.emplace_back("landscape", "");
+        const QStringList more = printer.printEngine()->property(kCupsOptions).toStringList();
+        for (qsizetype i = 0; i + 1 < more.size(); i += 2)
+            h.options.emplace_back(more[i].toLocal8Bit(), more[i + 1].toLocal8Bit());
+        return made;
+    }
+
+    // Submits the file; the job's id, 0 when the queue did not take it.
+    int submit() const
+    {
+        std::vector<cups_option_t> list;
+        for (const auto& [name, value] : options)
+            list.push_back(cups_option_t{const_cast<char*>(name.constData()), const_cast<char*>(value.constData())});
+        return cupsPrintFile(queue.constData(), file.constData(), title.constData(), int(list.size()),
+                             list.empty() ? nullptr : list.data());
+    }
+};
+
 class CupsPrinter final : public PainterPrinter {
 public:
-    CupsPrinter(const QString& name, const PrintRequest& request, const PrintCorrection& correction, int timeoutMs)
-        : PainterPrinter(name, correction), timeoutMs_(timeoutMs)
+    CupsPrinter(const QString& name, const PrintRequest& request, const PrintCorrection& correction, int timeoutMs,
+                const QuestionLane& setupLane, const QuestionLane& jobLane)
+        : PainterPrinter(name, correction), timeoutMs_(timeoutMs), jobLane_(jobLane)
     {
-        // The jobs already on the queue, asked first: a server that does not answer now is not
-        // asked anything further on the interface thread (a QPrinter asks for the default
-        // printer as it is made).
-        const std::optional<std::optional<JobInfo>> before = askCups<std::optional<JobInfo>>(
-            [name] { return newestJob(name); }, timeoutMs_);
-        if (!before) {
+        // The document goes into a file of ours (a name without ".pdf", which would make the
+        // QPrinter a PDF writer), handed to CUPS when it ends.
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kestrov-print-XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            return;
+        file_ = file.fileName();
+        file.close();
+
+        // Making a QPrinter and naming its printer asks CUPS (the default printer, the
+        // printers, the printer's PPD), so the QPrinter is made and set up off the interface
+        // thread; what is done with it afterwards reads what it learnt then.
+        struct Made {
+            std::unique_ptr<QPrinter> printer;
+            QRectF printable;
+        };
+        auto made = std::make_shared<Made>();
+        const QString path = file_;
+        QuestionLane lane = setupLane;
+        const bool answered = lane.run([made, name, request, path] {
+            if (!printerKnown(name) || !applicationRunning())
+                return;
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setPrinterName(name);
+            // A QPrinter whose printer is gone turns into a PDF writer with no file: never begin then.
+            if (printer->outputFormat() != QPrinter::NativeFormat || printer->printerName() != name)
+                return;
+            printer->setOutputFileName(path);
+            printer->setDocName(request.jobTitle);
+            printer->setCreator(QStringLiteral("Kestrov photo album"));
+            if (request.paper)
+                printer->setPageSize(pageSizeOf(*request.paper));
+            if (request.orientation)
+                printer->setPageOrientation(*request.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                                           : QPageLayout::Portrait);
+            // The print system puts a page whose size differs from its own paper's (its A5 is
+            // 421 points wide, Qt's 420) in the middle of the paper, which moves every placement
+            // by a fraction of a millimetre; a page put at the top-left corner keeps the
+            // millimetres measured from that corner, unscaled.
+            printer->printEngine()->setProperty(kCupsOptions,
+                                                QStringList{QStringLiteral("position"), QStringLiteral("top-left"),
+                                                            QStringLiteral("print-scaling"), QStringLiteral("none")});
+            printer->setFullPage(false);
+            const QPageLayout layout = printer->pageLayout();
+            printer->setPageMargins(layout.minimumMargins(), layout.units());
+            made->printable = printer->pageLayout().paintRect(QPageLayout::Millimeter);
+            // Still the printer, writing into our file.
+            if (printer->outputFormat() == QPrinter::NativeFormat && printer->outputFileName() == path)
+                made->printer = std::move(printer);
+        }, timeoutMs_);
+        if (!answered) {
             noAnswer_ = true;
             return;
         }
-        jobBefore_ = *before ? (*before)->id : 0;
-        printer_.emplace(QPrinter::HighResolution);
-        QPrinter& printer = *printer_;
-        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        if (info.isNull())
+        printer_ = std::move(made->printer);
+        if (!printer_)
             return;
-        printer.setPrinterName(name);
-        // A QPrinter whose printer is gone turns into a PDF writer with no file: never begin then.
-        if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != name)
-            return;
-        printer.setDocName(request.jobTitle);
-        title_ = request.jobTitle;
-        printer.setCreator(QStringLiteral("Kestrov photo album"));
-        if (request.paper)
-            printer.setPageSize(pageSizeOf(*request.paper));
-        if (request.orientation)
-            printer.setPageOrientation(*request.orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                                      : QPageLayout::Portrait);
-        // The print system puts a page whose size differs from its own paper's (its A5 is 421
-        // points wide, Qt's 420) in the middle of the paper, which moves every placement by a
-        // fraction of a millimetre; a page put at the top-left corner keeps the millimetres
-        // measured from that corner, unscaled.
-        printer.printEngine()->setProperty(kCupsOptions,
-                                            QStringList{QStringLiteral("position"), QStringLiteral("top-left"),
-                                                        QStringLiteral("print-scaling"), QStringLiteral("none")});
-        printer.setFullPage(false);
-        const QPageLayout layout = printer.pageLayout();
-        printer.setPageMargins(layout.minimumMargins(), layout.units());
-        const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+        const QRectF printable = made->printable;
         setPrintableOrigin(printable.topLeft());
         // The orientation is the request's or the printer's own; either way a landscape page
         // lies turned on the paper, where the correction was measured.
-        if (printer.pageLayout().orientation() == QPageLayout::Landscape)
+        if (printer_->pageLayout().orientation() == QPageLayout::Landscape)
             setCorrection(correction.turnedForLandscape(printable.width()));
-        begin(&printer);
+        begin(printer_.get());
     }
-    ~CupsPrinter() override { endDoc(); }
+    ~CupsPrinter() override
+    {
+        endDoc();
+        if (!handedOver_ && !file_.isEmpty())
+            QFile::remove(file_);
+    }
 
 protected:
     PrintFailure finish(bool ended) override
     {
         if (!ended)
             return PrintFailure::Rejected;
-        // QPrinter hands the document to CUPS while it ends; its job is ours, newer than any
-        // job that was there before.
-        const QString queue = deviceName();
-        const int after = jobBefore_;
-        const QString title = title_;
-        return askCups<PrintFailure>([queue, after, title] { return jobOutcome(queue, after, title); }, timeoutMs_)
-            .value_or(PrintFailure::NoAnswer);
+        // Handing the document over and asking what became of it both wait for the server.
+        const std::shared_ptr<const Handover> handover = Handover::of(*printer_, file_);
+        handedOver_ = true;
+        auto outcome = std::make_shared<PrintFailure>(PrintFailure::NoAnswer);
+        auto givenUp = std::make_shared<std::atomic<bool>>(false);
+        const bool answered = jobLane_.run([handover, outcome, givenUp] {
+            const int id = handover->submit();
+            // A job the server takes after the album gave up on it is cancelled: the user was
+            // told it did not answer and offered the PDF instead.
+            const auto cancelIfGivenUp = [&] {
+                if (*givenUp && id > 0)
+                    cupsCancelJob2(CUPS_HTTP_DEFAULT, handover->queue.constData(), id, 0);
+                return givenUp->load();
+            };
+            if (cancelIfGivenUp())
+                return;
+            *outcome = jobOutcome(handover->queue, id);
+            cancelIfGivenUp();
+        }, timeoutMs_);
+        if (!answered) {
+            *givenUp = true;
+            return PrintFailure::NoAnswer;
+        }
+        return *outcome;
     }
     PrintFailure startFailure() const override
     {
@@ -200,11 +295,12 @@ protected:
     }
 
 private:
-    std::optional<QPrinter> printer_;
+    std::unique_ptr<QPrinter> printer_;
     int timeoutMs_;
+    QuestionLane jobLane_;
+    QString file_;
+    bool handedOver_ = false;
     bool noAnswer_ = false;
-    int jobBefore_ = 0;
-    QString title_;
 };
 
 // The settings group of what is kept for one printer under section.
@@ -252,7 +348,7 @@ std::unique_ptr<Printer> CupsPrintSystem::openPrinter(const QString& name, const
         setUp.paper = chosen.paper;
     if (!setUp.orientation && chosen.orientation)
         setUp.orientation = chosen.orientation;
-    return std::make_unique<CupsPrinter>(name, setUp, correction(name), answerTimeoutMs);
+    return std::make_unique<CupsPrinter>(name, setUp, correction(name), answerTimeoutMs, setupLane_, jobLane_);
 }
 
 CupsPrintSystem::PrinterSetup CupsPrintSystem::setup(const QString& name)
@@ -318,27 +414,43 @@ void CupsPrintSystem::setCorrection(const QString& name, const PrintCorrection& 
     settings.sync();
 }
 
-void CupsPrintSystem::showPrinterDialog(QWidget* owner, const QString& name)
+PrintFailure CupsPrintSystem::showPrinterDialog(QWidget* owner, const QString& name)
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull())
-        return;
-    QPrinter printer(info, QPrinter::HighResolution);
+    // The QPrinter the dialog edits is made off the interface thread (see CupsPrinter).
     const PrinterSetup chosen = setup(name);
-    if (chosen.paper)
-        printer.setPageSize(pageSizeOf(*chosen.paper));
-    if (chosen.orientation)
-        printer.setPageOrientation(*chosen.orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                                 : QPageLayout::Portrait);
-    // The album prints on the printer's minimum margins; the dialog shows those.
-    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
-    QPageSetupDialog dialog(&printer, owner);
+    auto made = std::make_shared<std::unique_ptr<QPrinter>>();
+    QuestionLane lane = setupLane_;
+    if (!lane.run([made, name, chosen] {
+            if (!printerKnown(name) || !applicationRunning())
+                return;
+            const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+            if (info.isNull())
+                return;
+            auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            if (chosen.paper)
+                printer->setPageSize(pageSizeOf(*chosen.paper));
+            if (chosen.orientation)
+                printer->setPageOrientation(*chosen.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                                           : QPageLayout::Portrait);
+            // The album prints on the printer's minimum margins; the dialog shows those.
+            printer->setPageMargins(printer->pageLayout().minimumMargins(), printer->pageLayout().units());
+            *made = std::move(printer);
+        }, answerTimeoutMs))
+        return PrintFailure::NoAnswer;
+    const std::unique_ptr<QPrinter> printer = std::move(*made);
+    if (!printer)
+        return PrintFailure::CannotStart;
+    // Qt's page setup dialog lists the printer's papers from a print device it makes itself,
+    // asking CUPS on the interface thread as it opens; it must be made there. The server
+    // answered the question above just now, which is as close as that can be checked.
+    QPageSetupDialog dialog(printer.get(), owner);
     dialog.setWindowTitle(printtexts::printerSetupTitle(name));
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QPageLayout layout = printer.pageLayout();
+        return PrintFailure::None;
+    const QPageLayout layout = printer->pageLayout();
     setSetup(name, PageSetup{layout.pageSize().size(QPageSize::Millimeter),
                              layout.orientation() == QPageLayout::Landscape});
+    return PrintFailure::None;
 }
 
 } // namespace platform

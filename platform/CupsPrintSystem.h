@@ -8,6 +8,7 @@
 // user chose with the printer button (paper and orientation), which applies to every print
 // that leaves those to the printer.
 
+#include "OffThreadCall.h"
 #include "Printer.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ public:
     void setCorrection(const QString& name, const PrintCorrection& correction) override;
     // The page setup dialog of the printer; on OK its paper (when it is one of the album's)
     // and orientation become the printer's setup for the album.
-    void showPrinterDialog(QWidget* owner, const QString& name) override;
+    PrintFailure showPrinterDialog(QWidget* owner, const QString& name) override;
 
     // The printer setup kept for a printer, and its change as the dialog makes it.
     struct PrinterSetup {
@@ -37,10 +38,23 @@ public:
         bool landscape = false;
     };
     PrinterSetup setup(const QString& name);
+
+    // True while a question to the server has not returned, answered or given up on (a job
+    // handed over as the program ends may be left half-made in the server, which drops it
+    // after its own time-out; the tests wait for this to be false before they end).
+    bool questionsPending() const
+    {
+        return defaultPrinterLane.busy() || setupLane_.busy() || jobLane_.busy();
+    }
     void setSetup(const QString& name, const PageSetup& pageSetup);
 
 private:
     QString settingsPath_;
+    // The questions that wait for the server, by kind: making a QPrinter on a printer (for a
+    // document or for the dialog), and handing a document over with the question what became
+    // of it. A server that hangs holds at most one thread of each, however often it is asked.
+    QuestionLane setupLane_;
+    QuestionLane jobLane_;
 };
 
 } // namespace platform

@@ -48,6 +48,14 @@ QString failureTitle()
 
 QString failureMessage(PrintFailure failure, const QString& printer, const QString& question)
 {
+    const QString reason = failureReason(failure, printer);
+    if (!question.isEmpty())
+        return reason + QStringLiteral("\n\n") + question;
+    return reason + QCoreApplication::translate("Printing", "\n\n同じ内容をPDFファイルとして保存しますか？");
+}
+
+QString failureReason(PrintFailure failure, const QString& printer)
+{
     QString reason;
     switch (failure) {
     case PrintFailure::None:
@@ -81,9 +89,7 @@ QString failureMessage(PrintFailure failure, const QString& printer, const QStri
         reason = QCoreApplication::translate("Printing", "プリンター「%1」の印刷システムが応答しません。").arg(printer);
         break;
     }
-    if (!question.isEmpty())
-        return reason + QStringLiteral("\n\n") + question;
-    return reason + QCoreApplication::translate("Printing", "\n\n同じ内容をPDFファイルとして保存しますか？");
+    return reason;
 }
 
 QString pdfDialogTitle()
@@ -132,7 +138,7 @@ QString askDefaultPrinter(PrintSystem* printing)
         return QString();
     auto name = std::make_shared<QString>();
     std::function<QString()> question = printing->defaultPrinterQuestion();
-    if (!runOffThread([name, question] { *name = question(); }, printing->answerTimeoutMs))
+    if (!printing->defaultPrinterLane.run([name, question] { *name = question(); }, printing->answerTimeoutMs))
         return QString();
     return *name;
 }

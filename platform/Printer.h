@@ -31,6 +31,8 @@
 // Tests put a fake::FakePrintSystem (platform/fake/RecordingPrinter.h) into Services::printing;
 // it hands out RecordingPrinters that keep every call with its millimetre arguments.
 
+#include "OffThreadCall.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -204,6 +206,8 @@ public:
     }
     // How long a command waits for the print system to answer before it gives up on it.
     int answerTimeoutMs = kPrintSystemTimeoutMs;
+    // The questions for the default printer, one at a time (see askDefaultPrinter).
+    QuestionLane defaultPrinterLane;
     // A printer object on the named printer, set up for the request, drawing with the
     // correction stored for that printer. Never null: a printer that cannot start is returned
     // inactive and reports CannotStart from endDoc.
@@ -211,8 +215,10 @@ public:
     // The stored correction of a printer (identity when none is stored) and its change.
     virtual PrintCorrection correction(const QString& name) = 0;
     virtual void setCorrection(const QString& name, const PrintCorrection& correction) = 0;
-    // Shows the settings dialog of the named printer; returns when the user closes it.
-    virtual void showPrinterDialog(QWidget* owner, const QString& name) = 0;
+    // Shows the settings dialog of the named printer; returns when the user closes it, with
+    // None, or without showing it: NoAnswer when the print system did not answer within
+    // answerTimeoutMs, CannotStart when it does not know the printer.
+    virtual PrintFailure showPrinterDialog(QWidget* owner, const QString& name) = 0;
 };
 
 enum class PrintStatus {
@@ -254,6 +260,8 @@ QString failureTitle();                                           // "印刷エ�
 // The failure message naming the printer, ending with the PDF question;
 // question replaces the closing one when given.
 QString failureMessage(PrintFailure failure, const QString& printer, const QString& question = QString());
+// The same message without its question (where there is nothing to offer).
+QString failureReason(PrintFailure failure, const QString& printer);
 QString pdfDialogTitle();                                         // "印刷内容をPDFファイルとして保存します。"
 QString pdfFilterName();                                          // "PDFファイル(PDF)"
 QString pdfWriteFailed(const QString& path);

@@ -44,8 +44,14 @@ bool PrinterButtons::havePrinter(QString* name)
 void PrinterButtons::openPrinterSettings()
 {
     QString name;
-    if (havePrinter(&name))
-        services_.printing->showPrinterDialog(window_, name);
+    if (!havePrinter(&name))
+        return;
+    // A print server that stops answering once the printer is known is given up on, as a
+    // print command gives up on it, with the same words.
+    if (services_.printing->showPrinterDialog(window_, name) == platform::PrintFailure::NoAnswer && services_.dialogs)
+        services_.dialogs->message(window_, platform::errorMessage(
+                                                platform::printtexts::failureReason(platform::PrintFailure::NoAnswer, name),
+                                                calibration::texts::printerSetupTitle()));
 }
 
 void PrinterButtons::openWebPage()

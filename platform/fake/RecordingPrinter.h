@@ -122,7 +122,14 @@ public:
     {
         corrections.insert(name, correction);
     }
-    void showPrinterDialog(QWidget*, const QString& name) override { dialogsShown << name; }
+    // What showPrinterDialog reports; the dialog counts as shown only with None.
+    PrintFailure dialogFailure = PrintFailure::None;
+    PrintFailure showPrinterDialog(QWidget*, const QString& name) override
+    {
+        if (dialogFailure == PrintFailure::None)
+            dialogsShown << name;
+        return dialogFailure;
+    }
 };
 
 } // namespace platform::fake

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,8 +20,14 @@
 #include <QUuid>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace platform;
 using testsupport::darkBoxMm;
@@ -46,6 +54,8 @@ protected:
     }
     void TearDown() override
     {
+        // A question given up on still goes on in the server; it ends before the test does.
+        EXPECT_TRUE(testsupport::waitUntil([this] { return !system.questionsPending(); }, 15000));
         dialogs.verifyAllUsed();
         fileDialogs.verifyAllUsed();
     }
@@ -283,14 +293,38 @@ TEST_F(CupsPrinting, StoppedQueueOffersThePdf)
     TestPrintQueue::removeQueue(queue);
 }
 
-// The test server stopped with SIGSTOP while this lives: it runs, takes connections and
-// answers nothing, as a hung print server does. It goes on at the end, whatever happened.
+// The test server stopped with SIGSTOP while this lives (from the start, or from stop() on,
+// which any thread may call): it runs, takes connections and answers nothing, as a hung print
+// server does. It goes on at resume() or at the end, whatever happened. The tests that stop the
+// server (run side by side by ctest) take turns: this waits for the one before to end, so a
+// test makes one at its start and keeps it to its end.
 class StoppedServer {
 public:
-    StoppedServer() : pid_(pid_t(TestPrintQueue::serverPid())) { stopped_ = pid_ > 0 && signal(SIGSTOP); }
+    explicit StoppedServer(bool now = true) : pid_(pid_t(TestPrintQueue::serverPid()))
+    {
+        const QByteArray lock = QFile::encodeName(QDir::tempPath() + QStringLiteral("/kestrov-cups-stopped-")
+                                                  + QString::number(pid_) + QStringLiteral(".lock"));
+        turn_ = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (turn_ >= 0)
+            ::flock(turn_, LOCK_EX);
+        if (now)
+            stop();
+    }
     ~StoppedServer()
     {
-        if (stopped_)
+        resume();
+        if (turn_ >= 0)
+            ::close(turn_);
+    }
+    bool stop()
+    {
+        if (!stopped_)
+            stopped_ = pid_ > 0 && signal(SIGSTOP);
+        return stopped_;
+    }
+    void resume()
+    {
+        if (stopped_.exchange(false))
             signal(SIGCONT);
     }
     bool stopped() const { return stopped_; }
@@ -310,7 +344,44 @@ private:
     }
 
     pid_t pid_;
-    bool stopped_ = false;
+    int turn_ = -1;
+    std::atomic<bool> stopped_ = false;
+};
+
+// The threads of this process.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The real print system behind one that stops the server as soon as it has named the default
+// printer, as a server that hangs between two questions.
+class StopsAfterTheDefaultPrinter final : public PrintSystem {
+public:
+    StopsAfterTheDefaultPrinter(CupsPrintSystem& real, StoppedServer& server) : real_(real), server_(server) {}
+    QString defaultPrinterName() override { return real_.defaultPrinterName(); }
+    std::function<QString()> defaultPrinterQuestion() override
+    {
+        return [ask = real_.defaultPrinterQuestion(), server = &server_] {
+            const QString name = ask();
+            server->stop();
+            return name;
+        };
+    }
+    std::unique_ptr<Printer> openPrinter(const QString& name, const PrintRequest& request) override
+    {
+        return real_.openPrinter(name, request);
+    }
+    PrintCorrection correction(const QString& name) override { return real_.correction(name); }
+    void setCorrection(const QString& name, const PrintCorrection& c) override { real_.setCorrection(name, c); }
+    PrintFailure showPrinterDialog(QWidget* owner, const QString& name) override
+    {
+        return real_.showPrinterDialog(owner, name);
+    }
+
+private:
+    CupsPrintSystem& real_;
+    StoppedServer& server_;
 };
 
 // A print server that does not answer is given up on after the print system's time-out, the
@@ -320,6 +391,7 @@ private:
 TEST_F(CupsPrinting, AServerThatDoesNotAnswerIsGivenUpOn)
 {
     KESTROV_REQUIRE_CUPS();
+    StoppedServer server(false);
     const QString queue = system.defaultPrinterName();
     // Short, as the other printing tests share this server and wait for it meanwhile.
     system.answerTimeoutMs = 500;
@@ -334,8 +406,7 @@ TEST_F(CupsPrinting, AServerThatDoesNotAnswerIsGivenUpOn)
     qint64 waited = 0;
     PrintFailure started = PrintFailure::None;
     {
-        StoppedServer server;
-        ASSERT_TRUE(server.stopped()) << "cupsd could not be stopped";
+        ASSERT_TRUE(server.stop()) << "cupsd could not be stopped";
         QElapsedTimer clock;
         clock.start();
         outcome = printDocument(services, nullptr, PrintRequest{{}, {}, uniqueMark(), out.path()},
@@ -344,6 +415,7 @@ TEST_F(CupsPrinting, AServerThatDoesNotAnswerIsGivenUpOn)
         std::unique_ptr<Printer> p = system.openPrinter(queue, PrintRequest{PaperSize::A4, {}, uniqueMark(), {}});
         EXPECT_FALSE(p->isActive());
         started = p->endDoc();
+        server.resume();
     }
     EXPECT_LT(waited, 3000);
     EXPECT_GE(ticks, 10) << "the interface thread did not serve its events while it waited";
@@ -356,6 +428,95 @@ TEST_F(CupsPrinting, AServerThatDoesNotAnswerIsGivenUpOn)
     EXPECT_FALSE(printAndFetch(PrintRequest{PaperSize::A4, {}, {}, {}},
                                [](Printer& p) { p.printLine(QStringLiteral("再開")); })
                      .isEmpty());
+}
+
+// A server that answers the first question and then stops answering (before the printer is set
+// up for the document, or while the document is drawn, before it is handed over) is given up on
+// within the time-out, the interface thread serving its events meanwhile: the message says the
+// printer's print system does not answer and offers the PDF.
+class CupsStopsAnswering : public CupsPrinting, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CupsStopsAnswering, MidwayIsGivenUpOnWithTheWindowServed)
+{
+    KESTROV_REQUIRE_CUPS();
+    const bool whileDrawing = GetParam();
+    const QString queue = system.defaultPrinterName();
+    StoppedServer server(false);
+    StopsAfterTheDefaultPrinter front(system, server);
+    if (!whileDrawing)
+        services.printing = &front;
+    system.answerTimeoutMs = 500;
+    front.answerTimeoutMs = 500;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(20);
+    QTemporaryDir out;
+    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::NoAnswer, queue));
+    fileDialogs.expectSavePath(out.filePath(QStringLiteral("list.pdf")));
+    QElapsedTimer clock;
+    clock.start();
+    const PrintOutcome outcome =
+        printDocument(services, nullptr, PrintRequest{PaperSize::A4, {}, uniqueMark(), out.path()}, [&](Printer& p) {
+            if (whileDrawing)
+                server.stop();
+            p.printLine(QStringLiteral("途中で応答しない印刷システム"));
+        });
+    const qint64 waited = clock.elapsed();
+    EXPECT_TRUE(server.stopped()) << "cupsd could not be stopped";
+    server.resume();
+    EXPECT_LT(waited, 3000);
+    EXPECT_GE(ticks, 10) << "the interface thread did not serve its events while it waited";
+    EXPECT_EQ(outcome.failure, PrintFailure::NoAnswer);
+    EXPECT_EQ(outcome.printer, queue);
+    EXPECT_EQ(outcome.status, PrintStatus::SavedAsPdf);
+    EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("途中で応答しない印刷システム")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CupsStopsAnswering, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "WhileDrawing" : "AfterTheDefaultPrinter"); });
+
+// Asked again and again while the server hangs, the album leaves at most one thread waiting in
+// it for each kind of question (the default printer, a printer's setup, a job's handover), and
+// every further question is given up on within the time-out.
+TEST_F(CupsPrinting, AHungServerHoldsAtMostOneThreadPerKindOfQuestion)
+{
+    KESTROV_REQUIRE_CUPS();
+    StoppedServer server(false);
+    const QString queue = system.defaultPrinterName();
+    // Short, as the other printing tests share this server and wait for it meanwhile.
+    system.answerTimeoutMs = 150;
+    constexpr int kAsks = 3;
+    std::vector<std::unique_ptr<Printer>> printers;
+    for (int i = 0; i < kAsks; ++i) {
+        printers.push_back(system.openPrinter(queue, PrintRequest{PaperSize::A4, {}, uniqueMark(), {}}));
+        ASSERT_TRUE(printers.back()->isActive());
+        printers.back()->printLine(QStringLiteral("応答待ち"));
+    }
+    // The threads of the questions just answered are gone by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int before = threadCount();
+    int most = 0;
+    {
+        ASSERT_TRUE(server.stop()) << "cupsd could not be stopped";
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kAsks; ++i) {
+            EXPECT_EQ(askDefaultPrinter(&system), QString());
+            std::unique_ptr<Printer> p = system.openPrinter(queue, PrintRequest{PaperSize::A4, {}, uniqueMark(), {}});
+            EXPECT_EQ(p->endDoc(), PrintFailure::NoAnswer);
+            EXPECT_EQ(system.showPrinterDialog(nullptr, queue), PrintFailure::NoAnswer);
+            EXPECT_EQ(printers[i]->endDoc(), PrintFailure::NoAnswer);
+            most = std::max(most, threadCount() - before);
+        }
+        // Each of the 4 × kAsks questions waited its time-out at most.
+        EXPECT_LT(clock.elapsed(), 4 * kAsks * 150 + 1000);
+        server.resume();
+    }
+    EXPECT_LE(most, 3) << "questions piled up in the hung server";
+    // Answered at last, the waiting questions end and leave nothing behind.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return threadCount() <= before; }, 10000));
+    EXPECT_EQ(system.defaultPrinterName(), queue);
 }
 
 TEST_F(CupsPrinting, PrinterThatIsGoneCannotStart)
@@ -397,15 +558,19 @@ TEST_F(CupsPrinting, PrinterSetupAppliesToPrintsThatLeaveThePaperToThePrinter)
     KESTROV_REQUIRE_CUPS();
     const QString queue = system.defaultPrinterName();
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        testsupport::waitUntil([] { return QApplication::activeModalWidget() != nullptr; });
+    // The dialog opens once the printer is asked off the interface thread, events running
+    // meanwhile: it is looked for until it shows.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            accept.stop();
             shown = dialog->windowTitle().contains(queue);
             testsupport::saveScreenshot(dialog, QStringLiteral("printer-setup-dialog"));
             dialog->accept();
         }
     });
-    system.showPrinterDialog(nullptr, queue);
+    accept.start(20);
+    EXPECT_EQ(system.showPrinterDialog(nullptr, queue), PrintFailure::None);
     EXPECT_TRUE(shown);
     // The queue's own default paper is A4 portrait.
     EXPECT_EQ(system.setup(queue).paper, PaperSize::A4);

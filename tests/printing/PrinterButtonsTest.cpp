@@ -231,6 +231,15 @@ TEST_F(PrinterButtonsTest, PrinterButtonOpensTheDialogOrSaysThereIsNoPrinter)
     QTest::mouseClick(&printerButton, Qt::LeftButton);
     EXPECT_LT(waited.elapsed(), 3000);
     EXPECT_EQ(printing.dialogsShown.size(), 1);
+
+    // One that names the printer and then stops answering: no dialog, and the words a print
+    // command has for a print system that does not answer.
+    printing.answer();
+    printing.dialogFailure = PrintFailure::NoAnswer;
+    dialogs.expectMessage(Answer::Ok, printtexts::failureReason(PrintFailure::NoAnswer, QStringLiteral("居間のプリンター")));
+    QTest::mouseClick(&command6, Qt::LeftButton);
+    EXPECT_EQ(printing.dialogsShown.size(), 1);
+    EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("プリンター設定"));
 }
 
 TEST_F(PrinterButtonsTest, WebButtonOpensTheOneAddressOrTheSettingsFilesWebAddress)
