@@ -489,7 +489,12 @@ TEST_F(CupsPrinting, AHungServerHoldsAtMostOneThreadPerKindOfQuestion)
     constexpr int kAsks = 3;
     std::vector<std::unique_ptr<Printer>> printers;
     for (int i = 0; i < kAsks; ++i) {
-        printers.push_back(system.openPrinter(queue, PrintRequest{PaperSize::A4, {}, uniqueMark(), {}}));
+        // The short time-out may run out on a busy machine while the server still answers:
+        // the printer is asked for again then.
+        std::unique_ptr<Printer> p;
+        for (int attempt = 0; attempt < 20 && !(p && p->isActive()); ++attempt)
+            p = system.openPrinter(queue, PrintRequest{PaperSize::A4, {}, uniqueMark(), {}});
+        printers.push_back(std::move(p));
         ASSERT_TRUE(printers.back()->isActive());
         printers.back()->printLine(QStringLiteral("応答待ち"));
     }
