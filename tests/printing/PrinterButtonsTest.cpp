@@ -237,7 +237,7 @@ TEST_F(PrinterButtonsTest, PrinterButtonOpensTheDialogOrSaysThereIsNoPrinter)
     printing.answer();
     printing.dialogFailure = PrintFailure::NoAnswer;
     dialogs.expectMessage(Answer::Ok, printtexts::failureReason(PrintFailure::NoAnswer, QStringLiteral("居間のプリンター")));
-    QTest::mouseClick(&command6, Qt::LeftButton);
+    QTest::mouseClick(&printerButton, Qt::LeftButton);
     EXPECT_EQ(printing.dialogsShown.size(), 1);
     EXPECT_EQ(dialogs.messages().back().request.title, QStringLiteral("プリンター設定"));
 }
