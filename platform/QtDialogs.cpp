@@ -2,13 +2,29 @@
 
 #include "ShellTexts.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace platform {
 
 namespace {
+
+// The width a dialog needs for the window manager to show its whole title: the title in the
+// bold face title bars commonly use, beside the window's icon and three buttons of about the
+// bar's height each, with the bar's margins.
+int widthForTitle(const QString& title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int bar = metrics.height() + 12;
+    return metrics.horizontalAdvance(title) + 4 * bar + 24;
+}
 
 QString buttonText(Answer answer)
 {
@@ -76,6 +92,14 @@ InputResult QtDialogs::input(QWidget* owner, const InputRequest& request)
     dialog.setTextValue(request.defaultText);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(shelltexts::cancelButton());
+    // Sized by its prompt and field alone it is narrower than its title, which the window
+    // manager then cuts. Its layout sets its least size from its controls, so the field asks
+    // for the width, less the layout's margins.
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
+        const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin)
+            + dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+        field->setMinimumWidth(widthForTitle(request.title) - margins);
+    }
     const bool ok = dialog.exec() == QDialog::Accepted;
     return InputResult{ok, ok ? dialog.textValue() : QString()};
 }

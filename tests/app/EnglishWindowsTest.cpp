@@ -4,8 +4,10 @@
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "folders/FolderTexts.h"
 #include "nameconversion/NameConversionCommand.h"
 #include "platform/FilePropertiesDialog.h"
+#include "platform/QtDialogs.h"
 #include "platform/fake/FakeDisplaySettings.h"
 #include "platform/fake/FakeDrives.h"
 #include "platform/fake/RecordingPrinter.h"
@@ -24,6 +26,8 @@
 #include <QListWidget>
 #include <functional>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -258,6 +262,31 @@ TEST_F(EnglishWindows, CataloguePrint)
     });
     QTest::mouseClick(mainButton("Catalogue print"), Qt::LeftButton);
     EXPECT_TRUE(seen);
+}
+
+// The folder's rename box is as wide as its title in a window manager's bar (bold, beside an
+// icon and three buttons), in English and in Japanese.
+TEST_F(EnglishWindows, FolderRenameBoxShowsItsWholeTitle)
+{
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const QString& title : {folders::texts::renameTitle(), QStringLiteral("フォルダ名の変更")}) {
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(testsupport::waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+            QWidget* box = QApplication::activeModalWidget();
+            EXPECT_EQ(box->windowTitle(), title);
+            width = box->width();
+            testsupport::saveScreenshot(box, title.startsWith(QLatin1Char('R')) ? QStringLiteral("english-folder-rename")
+                                                                        : QStringLiteral("japanese-folder-rename"));
+            box->close();
+        });
+        platform::QtDialogs dialogs;
+        dialogs.input(mainWindow(), platform::InputRequest{folders::texts::renamePrompt(QStringLiteral("sub")), title, {}});
+        EXPECT_GE(width, metrics.horizontalAdvance(title) + 100) << title.toStdString();
+    }
+    EXPECT_EQ(folders::texts::renameTitle(), QStringLiteral("Rename folder"));
 }
 
 TEST_F(EnglishWindows, PrintPosition)
