@@ -13,7 +13,7 @@ inline QString noCancelWarning()
 {
     return QCoreApplication::translate("Catalogue", "途中でのキャンセルはできません。\r時間に余裕のある時使用可。");
 }
-inline QString printFace() { return QCoreApplication::translate("Catalogue", "カタログ印刷"); }
+inline QString printFace() { return QCoreApplication::translate("Catalogue", "カタログ印刷", "button face"); }
 inline QString jobTitle() { return QCoreApplication::translate("Catalogue", "カタログ印刷"); }
 inline QString albumJobTitle() { return QCoreApplication::translate("Catalogue", "アルバム印刷"); }
 // While the sheets go out: which one.

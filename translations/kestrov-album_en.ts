@@ -151,6 +151,11 @@ It will be moved to the trash and a new menu folder made.</translation>
         <translation>Catalogue print</translation>
     </message>
     <message>
+        <source>カタログ印刷</source>
+        <comment>button face</comment>
+        <translation>Print</translation>
+    </message>
+    <message>
         <source>アルバム印刷</source>
         <translation>Album print</translation>
     </message>
@@ -164,11 +169,12 @@ It will be moved to the trash and a new menu folder made.</translation>
     </message>
     <message>
         <source>PDFで保存</source>
-        <translation>Save as PDF</translation>
+        <translation>Save as
+PDF</translation>
     </message>
     <message>
         <source>カタログをPDF保存します。</source>
-        <translation>Save the catalogue as PDF.</translation>
+        <translation>Save the catalogue as PDF</translation>
     </message>
     <message>
         <source>エラー</source>
@@ -430,7 +436,7 @@ If unsure, choose “Cancel”.</translation>
     </message>
     <message>
         <source>ファイルマネージャ&#x3000;作動中</source>
-        <translation>File manager  active</translation>
+        <translation>File manager (active)</translation>
     </message>
     <message>
         <source>保存先フォルダに同名のファイルが存在します。どちらかのファイル名を変更後、実行してください。</source>
@@ -504,15 +510,15 @@ If unsure, choose “Cancel”.</translation>
     <message numerus="yes">
         <source>選択された&#x3000;%n個のファイルを保存します。 保存先のフォルダを選択してください。</source>
         <translation>
-            <numerusform>Save the selected file. Choose the folder to save it in.</numerusform>
-            <numerusform>Save the %n selected files. Choose the folder to save them in.</numerusform>
+            <numerusform>Save the selected file: choose the folder to save it in</numerusform>
+            <numerusform>Save the %n selected files: choose the folder to save them in</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>選択された&#x3000;%n個のファイルを移動します。 移動先のフォルダを選択してください。</source>
         <translation>
-            <numerusform>Move the selected file. Choose the folder to move it to.</numerusform>
-            <numerusform>Move the %n selected files. Choose the folder to move them to.</numerusform>
+            <numerusform>Move the selected file: choose the folder to move it to</numerusform>
+            <numerusform>Move the %n selected files: choose the folder to move them to</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -532,9 +538,9 @@ If unsure, choose “Cancel”.</translation>
         <source>%1個のうち&#x3000;%n個のファイルを%2できませんでした。
 これらのファイルは元の場所に残り、選択されたままです。</source>
         <translation>
-            <numerusform>%n of the %1 files could not be %2.
+            <numerusform>%n file of %1 could not be %2.
 It stays where it was and remains selected.</numerusform>
-            <numerusform>%n of the %1 files could not be %2.
+            <numerusform>%n files of %1 could not be %2.
 They stay where they were and remain selected.</numerusform>
         </translation>
     </message>
@@ -611,15 +617,15 @@ They stay where they were and remain selected.</numerusform>
     </message>
     <message>
         <source>%1&#x3000;をフォルダごと移動します。 移動先を選択してください。</source>
-        <translation>Move %1 with everything in it. Choose where to move it.</translation>
+        <translation>Move %1 with everything in it: choose the destination</translation>
     </message>
     <message>
         <source>%1&#x3000;をフォルダごと保存します。 保存先を選択してください。</source>
-        <translation>Save %1 with everything in it. Choose where to save it.</translation>
+        <translation>Save %1 with everything in it: choose the destination</translation>
     </message>
     <message>
         <source>新しいフォルダを作成します。 フォルダの作成先を選択してください。</source>
-        <translation>Make a new folder. Choose where to make it.</translation>
+        <translation>New folder: choose where to make it</translation>
     </message>
     <message>
         <source>フォルダ名 &apos;%1&apos; を変更します
@@ -688,7 +694,7 @@ Type the folder&apos;s new name</translation>
     </message>
     <message>
         <source>フォルダ名から開きます。フォルダを選択してください。</source>
-        <translation>Open by folder. Choose a folder.</translation>
+        <translation>Open by folder: choose a folder</translation>
     </message>
     <message>
         <source>デバイスの用意が出来ていません！</source>
@@ -977,11 +983,11 @@ Check what you measured again.</translation>
     </message>
     <message>
         <source>プリンターの設定...</source>
-        <translation>Printer setup...</translation>
+        <translation>Printer setup…</translation>
     </message>
     <message>
         <source>印刷位置の補正...</source>
-        <translation>Print position...</translation>
+        <translation>Print position…</translation>
     </message>
     <message>
         <source>プリンターの設定（右クリック：印刷位置の補正）</source>
@@ -1050,7 +1056,7 @@ Save the same pages as a PDF file?</translation>
     </message>
     <message>
         <source>印刷内容をPDFファイルとして保存します。</source>
-        <translation>Save the print as a PDF file.</translation>
+        <translation>Save the print as a PDF file</translation>
     </message>
     <message>
         <source>PDFファイル(PDF)</source>
@@ -1257,7 +1263,7 @@ Nothing was done to the files.</translation>
     </message>
     <message>
         <source>連番リネーム&#x3000;作動中</source>
-        <translation>Sequential rename  active</translation>
+        <translation>Sequential rename (active)</translation>
     </message>
     <message numerus="yes">
         <source>%n枚&#x3000;Page&#x3000;%1 / %2</source>
@@ -1885,7 +1891,7 @@ BMP</translation>
     </message>
     <message>
         <source>画像プレビューをBMP保存します。</source>
-        <translation>Save the preview as BMP.</translation>
+        <translation>Save the preview as BMP</translation>
     </message>
     <message>
         <source>BMPにて保存してください</source>
@@ -1903,7 +1909,7 @@ BMP</translation>
     </message>
     <message>
         <source>画像プレビューをPDF保存します。</source>
-        <translation>Save the preview as PDF.</translation>
+        <translation>Save the preview as PDF</translation>
     </message>
     <message>
         <source>PDFにて保存してください</source>

@@ -253,7 +253,9 @@ TEST_F(EnglishWindows, CataloguePrint)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Catalogue print (A5)"));
         for (const char* option : {"Only the page shown", "Every page of the folder"})
             EXPECT_NE(shown<QRadioButton>(w, QString::fromUtf8(option)), nullptr) << option;
-        EXPECT_NE(shown<PictureButton>(w, QStringLiteral("Save as PDF")), nullptr);
+        // Two faces side by side, drawn at one size.
+        for (const char* face : {"Print", "Save as\nPDF"})
+            EXPECT_NE(shown<PictureButton>(w, QString::fromUtf8(face)), nullptr) << face;
         shown<QRadioButton>(w, QStringLiteral("Every page of the folder"))->click();
         EXPECT_NE(shown<QLabel>(w, QStringLiteral("Cannot be cancelled once started.\nUse it when you have time.")),
                   nullptr);

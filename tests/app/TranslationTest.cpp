@@ -2,16 +2,22 @@
 // the language chosen from the locale and the settings file, and the catalogues installed for it.
 
 #include "app/QtTranslation.h"
+#include "app/CommandLine.h"
 #include "app/Texts.h"
+#include "browse/CommandTexts.h"
 #include "browse/PageModel.h"
 #include "catalogue/CatalogueTexts.h"
 #include "filemanager/FileManagerTexts.h"
+#include "folders/FolderTexts.h"
 #include "nameconversion/ConversionTexts.h"
 #include "platform/ShellTexts.h"
 #include "platform/Language.h"
+#include "platform/Printer.h"
 #include "platform/Settings.h"
 #include "rename/RenameTexts.h"
 #include "tests/support/EnglishInterface.h"
+#include "viewer/ViewerTexts.h"
+#include "wizard/WizardTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -390,10 +396,14 @@ TEST(EnglishCatalogue, CountTextsTakeTheEnglishNumberAndKeepTheirJapanese)
         {[] { return fmtexts::pageInfo(1, 1, 1); }, "1枚　Page　1 / 1", "1 file  Page 1 / 1"},
         {[] { return renametexts::pageInfo(35, 2, 2); }, "35枚　Page　2 / 2", "35 files  Page 2 / 2"},
         {[] { return fmtexts::copyPickerTitle(1); }, "選択された　1個のファイルを保存します。 保存先のフォルダを選択してください。",
-         "Save the selected file. Choose the folder to save it in."},
+         "Save the selected file: choose the folder to save it in"},
         {[] { return fmtexts::failuresHeading(QStringLiteral("X"), 1, 4); },
          "4個のうち　1個のファイルをXできませんでした。\nこれらのファイルは元の場所に残り、選択されたままです。",
-         "1 of the 4 files could not be X.\nIt stays where it was and remains selected."},
+         "1 file of 4 could not be X.\nIt stays where it was and remains selected."},
+        {[] { return fmtexts::failuresHeading(QStringLiteral("X"), 1, 1).section(QLatin1Char('\n'), 0, 0); },
+         "1個のうち　1個のファイルをXできませんでした。", "1 file of 1 could not be X."},
+        {[] { return fmtexts::failuresHeading(QStringLiteral("X"), 3, 3).section(QLatin1Char('\n'), 0, 0); },
+         "3個のうち　3個のファイルをXできませんでした。", "3 files of 3 could not be X."},
         {[] { return catalogue::texts::unprintedSheetsQuestion(2, 4, 5); },
          "印刷されなかった 2/5 から 4/5 までの 3 枚のシートを、まとめてPDFファイルとして保存しますか？",
          "Save the 3 sheets that were not printed, 2/5 to 4/5, together as a PDF file?"},
@@ -409,6 +419,53 @@ TEST(EnglishCatalogue, CountTextsTakeTheEnglishNumberAndKeepTheirJapanese)
     ASSERT_EQ(english.language(), platform::Language::English) << "the English catalogue was not built";
     for (const CountCase& c : cases)
         EXPECT_EQ(c.text(), QString::fromUtf8(c.english)) << c.japanese;
+}
+
+// The English captions of windows and dialogs read as titles: no full stop at their end (the
+// Japanese ones end in 。as sentences) and no run of spaces standing for a full-width one.
+TEST(EnglishCatalogue, WindowTitlesAreTitles)
+{
+    testsupport::EnglishInterface english;
+    ASSERT_EQ(english.language(), platform::Language::English) << "the English catalogue was not built";
+    using Verb = platform::shelltexts::Verb;
+    using folders::texts::Command;
+    const QString name = QStringLiteral("X");
+    const QStringList titles = {
+        texts::mainCaption(), texts::exitTitle(), texts::openFolderTitle(), texts::errorTitle(), cmdline::unusablePathTitle(),
+        browsetexts::buildTitle(), browsetexts::replaceTitle(),
+        catalogue::texts::pdfDialogTitle(), catalogue::texts::errorTitle(),
+        fmtexts::activeCaption(), fmtexts::idleCaption(), fmtexts::cannotStartTitle(), fmtexts::showAllTitle(),
+        fmtexts::copyPickerTitle(1), fmtexts::copyPickerTitle(3), fmtexts::movePickerTitle(1),
+        fmtexts::movePickerTitle(3), fmtexts::nameClashTitle(), fmtexts::deleteTitle(), fmtexts::failuresTitle(),
+        folders::texts::warningTitle(Command::Delete), folders::texts::warningTitle(Command::Move),
+        folders::texts::warningTitle(Command::Rename), folders::texts::refusalTitle(Command::Delete),
+        folders::texts::refusalTitle(Command::Move), folders::texts::refusalTitle(Command::Rename),
+        folders::texts::moveBrowseTitle(name), folders::texts::copyBrowseTitle(name),
+        folders::texts::newFolderBrowseTitle(), folders::texts::renameTitle(), folders::texts::newFolderTitle(),
+        folders::texts::newFolderRefusedTitle(),
+        conversiontexts::undoTitle(), conversiontexts::recoveryTitle(), conversiontexts::undoRecoveryTitle(),
+        renametexts::activeCaption(), renametexts::idleCaption(), renametexts::cannotStartTitle(),
+        renametexts::errorTitle(), renametexts::confirmTitle(), renametexts::recoveryTitle(),
+        renametexts::undoRecoveryTitle(), renametexts::undoTitle(),
+        platform::shelltexts::deleteConfirmTitle(), platform::shelltexts::overwriteConfirmTitle(),
+        platform::shelltexts::mergeConfirmTitle(), platform::shelltexts::propertiesTitle(name),
+        platform::shelltexts::paintNotStartedTitle(),
+        platform::printtexts::failureTitle(), platform::printtexts::pdfDialogTitle(),
+        platform::printtexts::printerSetupTitle(name),
+        viewer::texts::saveTitle(name), viewer::texts::renameTitle(name), viewer::texts::moveTitle(name),
+        viewer::texts::deleteRefusedTitle(), viewer::texts::applicationTitle(),
+        wizard::texts::emptyListTitle(), wizard::texts::bmpDialogTitle(), wizard::texts::errorTitle(),
+        wizard::texts::pdfDialogTitle(), wizard::texts::confirmTitle(),
+    };
+    QStringList titlesOfVerbs;
+    for (const Verb v : {Verb::Move, Verb::Copy, Verb::Delete, Verb::Rename, Verb::Trash})
+        titlesOfVerbs << platform::shelltexts::errorTitle(v) << platform::shelltexts::progressTitle(v);
+    for (const QString& title : titles + titlesOfVerbs) {
+        EXPECT_FALSE(title.endsWith(QLatin1Char('.'))) << title.toStdString();
+        if (title != texts::mainCaption()) {   // its version and its hint stand apart on purpose
+            EXPECT_FALSE(title.contains(QLatin1String("  "))) << title.toStdString();
+        }
+    }
 }
 
 // ---- The language.
@@ -516,7 +573,7 @@ TEST(InterfaceLanguage, InstallsTheCataloguesOfTheLanguage)
     EXPECT_TRUE(texts::mainCaption().startsWith(QStringLiteral("Kestrov Photo Album"))) << texts::mainCaption().toStdString();
     // Equal Japanese words told apart by their note: the verb inside the summary.
     EXPECT_EQ(fmtexts::failuresHeading(fmtexts::copyVerb(), 1, 10).section(QLatin1Char('\n'), 0, 0),
-              QStringLiteral("1 of the 10 files could not be saved."));
+              QStringLiteral("1 file of 10 could not be saved."));
     EXPECT_EQ(fmtexts::copyFace(), QStringLiteral("Save"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
     translation::remove(english);
