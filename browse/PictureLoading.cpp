@@ -4,6 +4,7 @@
 #include "GifDecoding.h"
 
 #include "platform/PathText.h"
+#include "platform/PictureFormats.h"
 
 #include "platform/DecoderPlugin.h"
 
@@ -383,7 +384,8 @@ Decoded readWithPlatformLoader(const QString& path, int minLongSide)
         d.error = file.errorString();
         return d;
     }
-    QImageReader reader(&file);
+    QImageReader reader;
+    platform::readPictureFrom(reader, &file);
     reader.setAutoTransform(false);
     const QSize natural = reader.size();
     if (natural.isValid()) {

@@ -59,7 +59,8 @@ void configurePlatformLoader();
 // Every reader below gives the picture upright: a JPEG's EXIF orientation (a picture taken with
 // the camera turned) is applied after decoding, and naturalSize is the upright picture's size.
 
-// The platform loader alone. The format is decided from the content, not the name. With
+// The platform loader alone. The format is decided from the content, not the name, and is one
+// of the album's (JPEG, BMP, GIF; platform/PictureFormats.h): any other content fails. With
 // minLongSide > 0 the picture may be read smaller, its long side still at least minLongSide.
 // Only regular files are read (a FIFO or device named like a picture is refused at once).
 Decoded readWithPlatformLoader(const QString& path, int minLongSide = 0);

@@ -8,6 +8,7 @@
 #include "PictureScaling.h"
 #include "GifDecoding.h"
 #include "platform/PathText.h"
+#include "platform/PictureFormats.h"
 #include "platform/DecoderPlugin.h"
 
 #include <QBuffer>
@@ -147,7 +148,8 @@ qint64 estimateDecodeMemory(const QString& path, bool jpegPath, int minLongSide)
         return picture::gifDecodeBytes(gif, minLongSide);
     if (!file.seek(0))
         return 0;
-    QImageReader reader(&file);
+    QImageReader reader;
+    platform::readPictureFrom(reader, &file);
     const QSize size = reader.size();
     return size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
 }
@@ -341,7 +343,10 @@ std::optional<Decoded> embeddedThumbnail(QIODevice& file, int minLongSide, const
     if (reserve)
         reserve(qint64(size.width()) * size.height() * 12 + frame.wholePictureBufferBytes + (qint64(1) << 20));
     data.seek(0);
+    // The embedded thumbnail is read as JPEG or not at all.
     QImageReader reader(&data, "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     QImage thumb = reader.read();
     if (thumb.size() != size)

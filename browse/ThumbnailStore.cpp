@@ -4,6 +4,7 @@
 
 #include "PictureLoading.h"
 #include "platform/PathText.h"
+#include "platform/PictureFormats.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -389,7 +390,9 @@ std::optional<ThumbnailStore::Hit> ThumbnailStore::find(const FileStamp& stamp, 
             if (!platform::openRegularFile(stamp.path, source))
                 continue;
             picture::BoundedFile header(source, picture::pictureDataLimit(source));
-            natural = QImageReader(&header).size();
+            QImageReader reader;
+            platform::readPictureFrom(reader, &header);
+            natural = reader.size();
             if (natural.isEmpty())
                 continue;
         }

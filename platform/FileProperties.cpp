@@ -1,5 +1,7 @@
 #include "FileProperties.h"
 
+#include "PictureFormats.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -26,7 +28,8 @@ std::optional<FileProperties> readFileProperties(const FsPath& path)
         if (fd >= 0) {
             QFile file;
             if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-                QImageReader reader(&file);
+                QImageReader reader;
+                readPictureFrom(reader, &file);
                 const QSize size = reader.size();
                 if (size.isValid())
                     p.pixelSize = size;

@@ -2,6 +2,7 @@
 
 #include "browse/ThumbnailPipeline.h"
 #include "platform/PathText.h"
+#include "platform/PictureFormats.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -33,7 +34,8 @@ QSize headerSize(const QString& path)
         return gif.ok() ? gif.screen : QSize();
     if (!file.seek(0))
         return {};
-    QImageReader reader(&file);
+    QImageReader reader;
+    platform::readPictureFrom(reader, &file);
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
     if (!stored.isValid() || !file.seek(0))

@@ -4,9 +4,11 @@
 
 #include "browse/PictureLoading.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
+#include "platform/PictureFormats.h"
 #include "platform/ShellTexts.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <cerrno>
 
@@ -53,10 +55,16 @@ QStringList unreadablePictures(const SheetDocument& doc)
 {
     QStringList bad;
     for (const SheetPicture& picture : doc.pictures) {
-        QImageReader reader(picture.path);
-        if (!QFileInfo(picture.path).isFile() || !reader.canRead() || !reader.size().isValid())
-            if (!bad.contains(picture.path))
-                bad << picture.path;
+        // Opened as a regular file (never a FIFO or a device) and read in the album's formats only.
+        QFile file;
+        bool readable = platform::openRegularFile(picture.path, file);
+        if (readable) {
+            QImageReader reader;
+            platform::readPictureFrom(reader, &file);
+            readable = reader.canRead() && reader.size().isValid();
+        }
+        if (!readable && !bad.contains(picture.path))
+            bad << picture.path;
     }
     return bad;
 }

@@ -118,6 +118,11 @@ int main(int argc, char** argv)
         ok &= save("transparent-interlaced.gif", Gif | cellChoice(2), giftest::writeGif(spec));
     }
     ok &= save("huge-screen.gif", Gif | cellChoice(1), hostile::gifOnScreen({16000, 16000}));
+    // Other formats under the album's names: a PNG whose text chunk declares 2 GiB, as a .jpg
+    // (the large-folder bit set, as the fuzzer first found it), a .bmp and a .gif.
+    ok &= save("png-huge-ztxt-as.jpg", Jpeg | LargeFolder | cellChoice(1), hostile::pngWithHugeTextChunk("zTXt"));
+    ok &= save("png-huge-text-as.bmp", Bmp, hostile::pngWithHugeTextChunk());
+    ok &= save("png-huge-ztxt-as.gif", Gif, hostile::pngWithHugeTextChunk("zTXt"));
     // GIFs made by code for every part of the GIF decoder, in cells of each size.
     int nth = 0;
     for (const auto& [name, bytes] : giftest::sampleGifs())
