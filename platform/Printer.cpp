@@ -86,7 +86,10 @@ QString failureReason(PrintFailure failure, const QString& printer)
         reason = QCoreApplication::translate("Printing", "プリンター「%1」への印刷データを作れませんでした。").arg(printer);
         break;
     case PrintFailure::NoAnswer:
-        reason = QCoreApplication::translate("Printing", "プリンター「%1」の印刷システムが応答しません。").arg(printer);
+        // Without a name the print system did not even say which printer is the default.
+        reason = printer.isEmpty()
+            ? QCoreApplication::translate("Printing", "印刷システムが応答しないため、印刷できませんでした。")
+            : QCoreApplication::translate("Printing", "プリンター「%1」の印刷システムが応答しません。").arg(printer);
         break;
     }
     return reason;
@@ -132,14 +135,19 @@ QString suggestedPdfName(const QString& jobTitle)
 
 } // namespace
 
-QString askDefaultPrinter(PrintSystem* printing)
+QString askDefaultPrinter(PrintSystem* printing, bool* answered)
 {
+    if (answered)
+        *answered = true;
     if (!printing)
         return QString();
     auto name = std::make_shared<QString>();
     std::function<QString()> question = printing->defaultPrinterQuestion();
-    if (!printing->defaultPrinterLane.run([name, question] { *name = question(); }, printing->answerTimeoutMs))
+    if (!printing->defaultPrinterLane.run([name, question] { *name = question(); }, printing->answerTimeoutMs)) {
+        if (answered)
+            *answered = false;
         return QString();
+    }
     return *name;
 }
 
@@ -154,9 +162,10 @@ PrintOutcome printDocument(const Services& services, QWidget* owner, const Print
 {
     PrintOutcome outcome;
     PrintSystem* printing = services.printing;
-    outcome.printer = askDefaultPrinter(printing);
+    bool answered = true;
+    outcome.printer = askDefaultPrinter(printing, &answered);
     if (outcome.printer.isEmpty()) {
-        outcome.failure = PrintFailure::NoPrinter;
+        outcome.failure = answered ? PrintFailure::NoPrinter : PrintFailure::NoAnswer;
     } else {
         std::unique_ptr<Printer> printer = printing->openPrinter(outcome.printer, request);
         if (printer->isActive())

@@ -236,8 +236,10 @@ struct PrintOutcome {
 
 // The default printer's name, asked of the print system off the interface thread for at most
 // its answerTimeoutMs, the window painting meanwhile: "" when there is no default printer, when
-// the print system is not running, and when it did not answer in time.
-QString askDefaultPrinter(PrintSystem* printing);
+// the print system is not running, and when it did not answer in time. answered, when given, is
+// set false only in the last case, so that the user can be told the print system is hung rather
+// than that there is no printer.
+QString askDefaultPrinter(PrintSystem* printing, bool* answered = nullptr);
 
 // Prints the document that draw describes on the default printer (see the top of this file).
 // owner is the window the messages and the save dialog belong to.

@@ -1084,6 +1084,10 @@ Replace it?</translation>
         <source>エラー</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>印刷システムが応答しないため、印刷できませんでした。</source>
+        <translation>Nothing was printed because the print system does not answer.</translation>
+    </message>
 </context>
 <context>
     <name>Rename</name>

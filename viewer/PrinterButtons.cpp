@@ -32,12 +32,16 @@ PrinterButtons::PrinterButtons(QWidget* window, QAbstractButton* printerSettings
 
 bool PrinterButtons::havePrinter(QString* name)
 {
-    *name = platform::askDefaultPrinter(services_.printing);
+    bool answered = true;
+    *name = platform::askDefaultPrinter(services_.printing, &answered);
     if (!name->isEmpty())
         return true;
-    if (services_.dialogs)
-        services_.dialogs->message(window_, platform::errorMessage(calibration::texts::noPrinter(),
-                                                                   calibration::texts::printerSetupTitle()));
+    if (services_.dialogs) {
+        const QString text = answered
+            ? calibration::texts::noPrinter()
+            : platform::printtexts::failureReason(platform::PrintFailure::NoAnswer, QString());
+        services_.dialogs->message(window_, platform::errorMessage(text, calibration::texts::printerSetupTitle()));
+    }
     return false;
 }
 

@@ -386,8 +386,8 @@ private:
 
 // A print server that does not answer is given up on after the print system's time-out, the
 // interface thread serving its events meanwhile: asked for the default printer, the command
-// says that no printer was found and offers the PDF; asked about the jobs on a printer already
-// found, the printer does not start and says that the print system does not answer.
+// says that the print system does not answer (not that there is no printer) and offers the PDF;
+// asked about the jobs on a printer already found, the printer does not start and says the same.
 TEST_F(CupsPrinting, AServerThatDoesNotAnswerIsGivenUpOn)
 {
     KESTROV_REQUIRE_CUPS();
@@ -400,7 +400,7 @@ TEST_F(CupsPrinting, AServerThatDoesNotAnswerIsGivenUpOn)
     QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
     tick.start(20);
     QTemporaryDir out;
-    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::NoPrinter, QString()));
+    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::NoAnswer, QString()));
     fileDialogs.expectSavePath(out.filePath(QStringLiteral("list.pdf")));
     PrintOutcome outcome;
     qint64 waited = 0;
@@ -419,7 +419,7 @@ TEST_F(CupsPrinting, AServerThatDoesNotAnswerIsGivenUpOn)
     }
     EXPECT_LT(waited, 3000);
     EXPECT_GE(ticks, 10) << "the interface thread did not serve its events while it waited";
-    EXPECT_EQ(outcome.failure, PrintFailure::NoPrinter);
+    EXPECT_EQ(outcome.failure, PrintFailure::NoAnswer);
     EXPECT_EQ(outcome.status, PrintStatus::SavedAsPdf);
     EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("応答しない印刷システム")));
     EXPECT_EQ(started, PrintFailure::NoAnswer);

@@ -72,8 +72,9 @@ protected:
 } // namespace
 
 // A print system that runs but does not answer is asked off the interface thread and given up
-// on after its time-out, the window painting meanwhile; then the message that no printer was
-// found and the PDF offer follow, as with no printer at all.
+// on after its time-out, the window painting meanwhile; then the message that the print system
+// does not answer (it is there, so "no printer" would send the user looking for the wrong fault)
+// and the PDF offer follow.
 TEST_F(PrintDocumentTest, APrintSystemThatDoesNotAnswerIsGivenUpOnWithTheWindowPainting)
 {
     printing.stopAnswering();
@@ -85,7 +86,7 @@ TEST_F(PrintDocumentTest, APrintSystemThatDoesNotAnswerIsGivenUpOnWithTheWindowP
     QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
     repaint.start(20);
     const int paintsBefore = window.paints;
-    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::NoPrinter, QString()));
+    dialogs.expectMessage(Answer::Ok, printtexts::failureMessage(PrintFailure::NoAnswer, QString()));
     fileDialogs.expectSavePath(dir.filePath(QStringLiteral("list.pdf")));
     QElapsedTimer waited;
     waited.start();
@@ -95,9 +96,11 @@ TEST_F(PrintDocumentTest, APrintSystemThatDoesNotAnswerIsGivenUpOnWithTheWindowP
     EXPECT_GE(waited.elapsed(), 500);
     EXPECT_LT(waited.elapsed(), 3000);
     EXPECT_GE(window.paints - paintsBefore, 5) << "the window was not painted during the wait";
-    EXPECT_EQ(outcome.failure, PrintFailure::NoPrinter);
+    EXPECT_EQ(outcome.failure, PrintFailure::NoAnswer);
     EXPECT_EQ(outcome.status, PrintStatus::SavedAsPdf);
     EXPECT_TRUE(printing.documents.empty());
+    // No printer was named, so none is quoted.
+    EXPECT_FALSE(dialogs.messages()[0].request.text.contains(QStringLiteral("「」")));
     EXPECT_TRUE(testsupport::pdfText(outcome.pdfPath).contains(QStringLiteral("/写真/旅行")));
 
     // An answer that comes within the time-out is taken, however the wait went.

@@ -221,11 +221,12 @@ TEST_F(PrinterButtonsTest, PrinterButtonOpensTheDialogOrSaysThereIsNoPrinter)
               QStringLiteral("プリンターが見つかりません。\n"
                              "プリンターが設定されているか、印刷システムが動いているかを確かめてください。"));
 
-    // A print system that does not answer is given up on after its time-out, with the same word.
+    // A print system that does not answer is given up on after its time-out, and the message says
+    // it does not answer, as a print command says, not that there is no printer.
     printing.defaultPrinter = QStringLiteral("居間のプリンター");
     printing.stopAnswering();
     printing.answerTimeoutMs = 300;
-    dialogs.expectMessage(Answer::Ok, calibration::texts::noPrinter());
+    dialogs.expectMessage(Answer::Ok, printtexts::failureReason(PrintFailure::NoAnswer, QString()));
     QElapsedTimer waited;
     waited.start();
     QTest::mouseClick(&printerButton, Qt::LeftButton);
