@@ -574,10 +574,14 @@ int runAll(const QString& root, int rounds, bool progressiveOnly)
                 stats[mid + "|album-100"].medianMs(), stats[many + "|album-100"].medianMs(),
                 ratio(stats[many + "|album-100"], stats[mid + "|album-100"]));
 
+    // firstVisitDecodes: whether the first visit decodes the pictures (else it draws from their
+    // own EXIF thumbnails, and a warm cache cannot be much quicker than that).
     const struct {
         const char* name;
         QString dir, two;
-    } cacheSets[] = {{"24 MP (6000 x 4000)", big, bigTwo}, {"camera-style 24 MP with 160 px EXIF thumbnails", camera, cameraTwo}};
+        bool firstVisitDecodes;
+    } cacheSets[] = {{"24 MP (6000 x 4000)", big, bigTwo, true},
+                     {"camera-style 24 MP with 160 px EXIF thumbnails", camera, cameraTwo, false}};
     for (const auto& set : cacheSets) {
         if (progressiveOnly)
             break;
@@ -600,9 +604,14 @@ int runAll(const QString& root, int rounds, bool progressiveOnly)
             break;
         std::printf(" %s:\n", set.name);
         // Where the first visit already draws from the pictures' own thumbnails, the reopened
-        // folder can only match it; both comparisons are printed.
-        target("reopened with the disk cache warm / first visit (cache being written)",
-               ratio(at(set.dir, "reopen"), at(set.dir, "first-cache")), 0.1);
+        // folder can only match it: that ratio is printed without a target.
+        if (set.firstVisitDecodes)
+            target("reopened with the disk cache warm / first visit (cache being written)",
+                   ratio(at(set.dir, "reopen"), at(set.dir, "first-cache")), 0.1);
+        else
+            std::printf("  %-66s %8.3f  (no target: the first visit uses the EXIF thumbnails)\n",
+                        "reopened with the disk cache warm / first visit (cache being written)",
+                        ratio(at(set.dir, "reopen"), at(set.dir, "first-cache")));
         target("reopened with the disk cache warm / first visit without caches",
                ratio(at(set.dir, "reopen"), at(set.dir, "first-nocache")), 0.1);
         target("next page after the work ahead / a cold page", ratio(at(set.two, "next-ahead"), at(set.two, "next-cold")), 0.05);
