@@ -107,13 +107,12 @@ DesktopHabits::DesktopHabits(MainWindow& window, SharedState& state, Links links
 {
     markFrame_ = new MarkFrame(window_.pageArea);
     window_.pageArea->setFocusPolicy(Qt::StrongFocus);
-    window_.pageArea->installEventFilter(this);
-    for (PictureBox* cell : window_.thumbnailCells)
-        cell->installEventFilter(this);
     window_.setAcceptDrops(true);
-    window_.installEventFilter(this);
+    // One filter for the whole program: it sees the keys of every control, and also the page
+    // area's wheel, the window's drags and the cells' presses and moves (each event once).
     qApp->installEventFilter(this);
-    setTabOrder();
+    // The page first, then the side column in reading order.
+    setReadingTabOrder(window_.pageArea, window_.pageArea);
     refreshMark();
 }
 
@@ -122,25 +121,11 @@ DesktopHabits::~DesktopHabits()
     qApp->removeEventFilter(this);
 }
 
-void DesktopHabits::setTabOrder()
-{
-    // The page first, then the side column in reading order.
-    setReadingTabOrder(window_.pageArea, window_.pageArea);
-}
-
 int DesktopHabits::shownPage() const
 {
     if (state_.fileManagerModeActive && links_.fileManager)
         return links_.fileManager->fileManagerPage;
     return state_.currentPage;
-}
-
-QString DesktopHabits::pathOf(const QString& name) const
-{
-    QString folder = state_.currentFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + name;
 }
 
 bool DesktopHabits::markedSlotHoldsPicture() const
@@ -161,7 +146,7 @@ QStringList DesktopHabits::filesOf(int slot) const
     }
     QStringList paths;
     for (const QString& n : names)
-        paths << pathOf(n);
+        paths << page::joinPath(state_.currentFolder, n);
     return paths;
 }
 

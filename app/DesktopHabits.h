@@ -55,8 +55,6 @@ private:
     void moveMarkTo(browse::keys::Mark to);
     int shownPage() const;
     bool markedSlotHoldsPicture() const;
-    QString pathOf(const QString& name) const;
-    void setTabOrder();
 
     MainWindow& window_;
     SharedState& state_;

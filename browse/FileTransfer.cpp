@@ -6,46 +6,35 @@
 
 namespace browse::transfer {
 
+namespace {
+
+// The file URI of an absolute path, every byte outside the unreserved ones percent-encoded.
 QByteArray fileUri(const QString& path)
 {
     return QByteArrayLiteral("file://") + platform::pathBytesFromText(path).toPercentEncoding("/");
 }
 
-QByteArray uriList(const QStringList& paths)
-{
-    QByteArray out;
-    for (const QString& p : paths)
-        out += fileUri(p) + "\r\n";
-    return out;
-}
-
-QByteArray copiedFiles(const QStringList& paths)
-{
-    QByteArray out("copy");
-    for (const QString& p : paths)
-        out += '\n' + fileUri(p);
-    return out;
-}
-
-QString plainText(const QStringList& paths)
-{
-    QStringList shown;
-    for (const QString& p : paths)
-        shown << platform::displayText(p);
-    return shown.join(QLatin1Char('\n'));
-}
+} // namespace
 
 std::unique_ptr<QMimeData> mimeDataFor(const QStringList& paths)
 {
+    QList<QUrl> urls;
+    QByteArray uriList;
+    QByteArray copiedFiles("copy");
+    QStringList shown;
+    for (const QString& p : paths) {
+        const QByteArray uri = fileUri(p);
+        urls << QUrl::fromEncoded(uri);
+        uriList += uri + "\r\n";
+        copiedFiles += '\n' + uri;
+        shown << platform::displayText(p);
+    }
     auto data = std::make_unique<QMimeData>();
     // setUrls would write its own uri-list from decoded text; the bytes are set afterwards.
-    QList<QUrl> urls;
-    for (const QString& p : paths)
-        urls << QUrl::fromEncoded(fileUri(p));
     data->setUrls(urls);
-    data->setData(QString::fromLatin1(UriListFormat), uriList(paths));
-    data->setData(QString::fromLatin1(CopiedFilesFormat), copiedFiles(paths));
-    data->setText(plainText(paths));
+    data->setData(QString::fromLatin1(UriListFormat), uriList);
+    data->setData(QString::fromLatin1(CopiedFilesFormat), copiedFiles);
+    data->setText(shown.join(QLatin1Char('\n')));
     return data;
 }
 

@@ -19,15 +19,9 @@ namespace browse::transfer {
 inline constexpr char UriListFormat[] = "text/uri-list";
 inline constexpr char CopiedFilesFormat[] = "x-special/gnome-copied-files";
 
-// The file URI of an absolute path, every byte outside the unreserved ones percent-encoded.
-QByteArray fileUri(const QString& path);
-// One URI a line, each line ended by CR LF.
-QByteArray uriList(const QStringList& paths);
-// "copy" and one URI a line.
-QByteArray copiedFiles(const QStringList& paths);
-// The paths as the user reads them, one a line.
-QString plainText(const QStringList& paths);
-// All three formats and the URLs.
+// All three formats and the URLs: a text/uri-list of one file URI a line, each line ended by
+// CR LF; "copy" and one URI a line; the paths as the user reads them, one a line. A file URI
+// has every byte outside the unreserved ones percent-encoded.
 std::unique_ptr<QMimeData> mimeDataFor(const QStringList& paths);
 
 // The local path of a dropped URL as path text, its percent-encoded bytes kept; nothing for a

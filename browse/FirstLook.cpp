@@ -38,15 +38,11 @@ Decoded firstLook(const QString& path, const platform::DecoderPlugin* plugin, co
     // the camera's.
     if (store) {
         const thumbs::FileStamp stamp = thumbs::ThumbnailStore::stampOf(path);
-        if (stamp.ok) {
-            for (int i = int(std::size(thumbs::ThumbnailStore::Sizes)) - 1; i >= 0; --i) {
-                if (std::optional<thumbs::ThumbnailStore::Hit> hit = store->find(stamp, thumbs::ThumbnailStore::Sizes[i])) {
-                    Decoded d;
-                    d.image = hit->image;
-                    d.naturalSize = hit->naturalSize;
-                    return d;
-                }
-            }
+        if (std::optional<thumbs::ThumbnailStore::Hit> hit = store->findLargest(stamp)) {
+            Decoded d;
+            d.image = hit->image;
+            d.naturalSize = hit->naturalSize;
+            return d;
         }
     }
     if (std::optional<thumbs::Decoded> e = thumbs::embeddedThumbnail(file, 0)) {

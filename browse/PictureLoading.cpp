@@ -359,18 +359,11 @@ Decoded readGif(QIODevice& file, int minLongSide)
     return d;
 }
 
-} // namespace
-
-Decoded readWithPlatformLoader(const QString& path, int minLongSide)
+// The platform loader's read of a picture that is not a GIF, from the file already open (whole)
+// and its bounded view (file).
+Decoded readOpened(QFile& whole, BoundedFile& file, int minLongSide)
 {
-    configurePlatformLoader();
     Decoded d;
-    QFile whole;
-    if (!openRegularFile(path, whole, d.error))
-        return d;
-    BoundedFile file(whole, pictureDataLimit(whole));
-    if (gifScreenSize(file).isValid())
-        return readGif(file, minLongSide);
     const JpegProbe jpeg = probeJpeg(file, MaxJpegScans);
     if (jpeg.scans > MaxJpegScans) {
         d.error = QStringLiteral("more than %1 scans").arg(MaxJpegScans);
@@ -417,26 +410,41 @@ Decoded readWithPlatformLoader(const QString& path, int minLongSide)
     return jpeg.isJpeg && whole.seek(0) ? turnedUpright(std::move(d), readExif(whole).orientation) : d;
 }
 
+} // namespace
+
+Decoded readWithPlatformLoader(const QString& path, int minLongSide)
+{
+    configurePlatformLoader();
+    Decoded d;
+    QFile whole;
+    if (!openRegularFile(path, whole, d.error))
+        return d;
+    BoundedFile file(whole, pictureDataLimit(whole));
+    if (gifScreenSize(file).isValid())
+        return readGif(file, minLongSide);
+    return readOpened(whole, file, minLongSide);
+}
+
 PlacedPicture readPlaced(const QString& path)
 {
+    configurePlatformLoader();
     PlacedPicture placed;
-    {
-        QFile whole;
-        if (!openRegularFile(path, whole, placed.error))
-            return placed;
-        BoundedFile file(whole, pictureDataLimit(whole));
-        if (gifScreenSize(file).isValid()) {
-            const GifFrame frame = readGifFrame(file, placed.error);
-            if (frame.ok()) {
-                placed.size = frame.layout.screen;
-                placed.part = frame.pixels;
-                placed.at = frame.layout.frame.topLeft();
-                placed.background = frame.background;
-            }
-            return placed;
+    QFile whole;
+    if (!openRegularFile(path, whole, placed.error))
+        return placed;
+    BoundedFile file(whole, pictureDataLimit(whole));
+    if (gifScreenSize(file).isValid()) {
+        const GifFrame frame = readGifFrame(file, placed.error);
+        if (frame.ok()) {
+            placed.size = frame.layout.screen;
+            placed.part = frame.pixels;
+            placed.at = frame.layout.frame.topLeft();
+            placed.background = frame.background;
         }
+        return placed;
     }
-    Decoded d = readWithPlatformLoader(path);
+    // Any other picture is read whole from the file already open.
+    Decoded d = readOpened(whole, file, 0);
     placed.error = d.error;
     if (d.ok()) {
         placed.size = d.image.size();

@@ -370,46 +370,87 @@ bool ThumbnailStore::holds(const QByteArray& absolutePathBytes) const
 std::optional<ThumbnailStore::Hit> ThumbnailStore::find(const FileStamp& stamp, int minLongSide,
                                                         const Reserve& reserve) const
 {
+    return findFirst(stamp, {minLongSide}, reserve);
+}
+
+std::optional<ThumbnailStore::Hit> ThumbnailStore::findLargest(const FileStamp& stamp) const
+{
+    return findFirst(stamp, {Sizes[3], Sizes[2], Sizes[1], Sizes[0]}, {});
+}
+
+std::optional<ThumbnailStore::Hit> ThumbnailStore::findFirst(const FileStamp& stamp,
+                                                             std::initializer_list<int> minLongSides,
+                                                             const Reserve& reserve) const
+{
     if (!stamp.ok)
         return std::nullopt;
     const QString name = fileNameFor(stamp.uri);
-    for (int size : Sizes) {
+    // Each size's file is read and judged once, whatever the number of sizes asked for.
+    struct Candidate {
+        bool judged = false;
+        std::optional<PngText> png;   // none once it cannot be a hit
+        QSize thumbSize;
+        QSize natural;
+    };
+    std::array<Candidate, std::size(Sizes)> candidates;
+    const auto judge = [&](Candidate& c, int size) {
+        c.judged = true;
         std::optional<PngText> png =
             readPng(root_ + QLatin1Char('/') + QLatin1String(folderOf(size)) + QLatin1Char('/') + name);
         if (!png || !matches(*png, stamp))
-            continue;
+            return;
         // Everything is decided from the header before anything is decoded: a thumbnail larger
         // than its folder's size is not one.
         const QSize thumbSize = png->size();
         if (thumbSize.width() > size || thumbSize.height() > size)
-            continue;
+            return;
         QSize natural(png->value("Thumb::Image::Width").toInt(), png->value("Thumb::Image::Height").toInt());
         if (natural.isEmpty()) {
             // Written by a program that does not record the size: the file's header has it.
             QFile source;
             if (!platform::openRegularFile(stamp.path, source))
-                continue;
+                return;
             picture::BoundedFile header(source, picture::pictureDataLimit(source));
             QImageReader reader;
             platform::readPictureFrom(reader, &header);
             natural = reader.size();
             if (natural.isEmpty())
-                continue;
+                return;
         }
         // A thumbnail of a turned picture may record the size as stored: the thumbnail's own
         // shape tells which way round it is.
         if ((natural.width() > natural.height()) != (thumbSize.width() > thumbSize.height())
             && natural.width() != natural.height() && thumbSize.width() != thumbSize.height())
             natural.transpose();
-        const bool whole = thumbSize == natural;
-        if (std::max(thumbSize.width(), thumbSize.height()) < minLongSide && !whole)
-            continue;
-        if (reserve)
-            reserve(png->decodeBytes());
-        QImage image = png->image();
-        if (image.isNull())
-            continue;
-        return Hit{std::move(image), natural};
+        c.png = std::move(png);
+        c.thumbSize = thumbSize;
+        c.natural = natural;
+    };
+    qsizetype left = qsizetype(minLongSides.size());
+    for (int minLongSide : minLongSides) {
+        const bool lastAsked = --left == 0;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            Candidate& c = candidates[i];
+            if (!c.judged)
+                judge(c, Sizes[i]);
+            if (!c.png)
+                continue;
+            const bool whole = c.thumbSize == c.natural;
+            if (std::max(c.thumbSize.width(), c.thumbSize.height()) < minLongSide && !whole) {
+                // Not kept for a smaller size asked after this one when there is none.
+                if (lastAsked)
+                    c.png.reset();
+                continue;
+            }
+            if (reserve)
+                reserve(c.png->decodeBytes());
+            QImage image = c.png->image();
+            if (image.isNull()) {
+                c.png.reset();
+                continue;
+            }
+            return Hit{std::move(image), c.natural};
+        }
     }
     return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace thumbs {
@@ -51,6 +52,8 @@ public:
     // PNG within small bounds, or whose picture is larger than its folder's size, is passed over
     // without being decoded.
     std::optional<Hit> find(const FileStamp& stamp, int minLongSide, const Reserve& reserve = {}) const;
+    // The largest one: find for each size from the largest down, each cache file read once.
+    std::optional<Hit> findLargest(const FileStamp& stamp) const;
     // Whether decoding this version of the file failed before.
     bool failedBefore(const FileStamp& stamp) const;
 
@@ -71,6 +74,9 @@ public:
     static const char* folderOf(int size);
 
 private:
+    // The first hit of find for each of minLongSides in turn.
+    std::optional<Hit> findFirst(const FileStamp& stamp, std::initializer_list<int> minLongSides,
+                                 const Reserve& reserve) const;
     bool writePng(const QString& folder, const QString& name, const QImage& image, const FileStamp& stamp,
                   QSize naturalSize) const;
     QString root_;

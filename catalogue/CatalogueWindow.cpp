@@ -40,6 +40,15 @@ void letEventsRun()
     QCoreApplication::processEvents();
 }
 
+// The sheets first to last of the folder's pageCount.
+std::vector<CataloguePage> sheets(const QString& folder, const QStringList& files, int first, int last, int pageCount)
+{
+    std::vector<CataloguePage> out;
+    for (int p = first; p <= last; ++p)
+        out.push_back(cataloguePage(folder, files, p, pageCount));
+    return out;
+}
+
 } // namespace
 
 CatalogueWindow::CatalogueWindow(SharedState& state, const platform::Services& services, MainWindowLink main, QWidget* parent)
@@ -169,11 +178,10 @@ void CatalogueWindow::printCataloguePage()
     setBusy(true);
     const CataloguePage page = currentSheet();
     SheetPictures& pictures = ahead_->decoder.picturesFor(page);
+    const QStringList files = main_.fileList ? main_.fileList->names() : QStringList();
     // The next sheet's pictures decode while this one is drawn and sent.
-    if (nextPage_ > 0) {
-        const QStringList files = main_.fileList ? main_.fileList->names() : QStringList();
+    if (nextPage_ > 0)
         ahead_->decoder.prepare(cataloguePage(page.folder, files, nextPage_, state_.pageCount));
-    }
     emit pageStarted(page.page, page.pageCount);
     showProgress(texts::printingPage(page.page, page.pageCount));
     const platform::PrintRequest request =
@@ -184,12 +192,11 @@ void CatalogueWindow::printCataloguePage()
     platform::PdfOffer offer;
     const int last = nextPage_ > 0 ? state_.pageCount : page.page;
     if (last > page.page) {
-        const QStringList files = main_.fileList ? main_.fileList->names() : QStringList();
-        std::vector<CataloguePage> unprinted;
-        for (int p = page.page; p <= last; ++p)
-            unprinted.push_back(cataloguePage(page.folder, files, p, state_.pageCount));
         offer.question = texts::unprintedSheetsQuestion(page.page, last, state_.pageCount);
-        offer.draw = [this, unprinted](platform::Printer& pdf) {
+        // The sheets are laid out only when the PDF is written, not for every sheet printed.
+        offer.draw = [this, files, folder = page.folder, first = page.page, last,
+                      pageCount = state_.pageCount](platform::Printer& pdf) {
+            const std::vector<CataloguePage> unprinted = sheets(folder, files, first, last, pageCount);
             drawCataloguePages(
                 pdf, unprinted, ahead_->decoder,
                 [&](int n) {
@@ -248,8 +255,7 @@ void CatalogueWindow::saveAsPdf()
         pages.push_back(shown);
     } else {
         const QStringList files = main_.fileList ? main_.fileList->names() : QStringList();
-        for (int p = 1; p <= state_.pageCount; ++p)
-            pages.push_back(cataloguePage(shown.folder, files, p, state_.pageCount));
+        pages = sheets(shown.folder, files, 1, state_.pageCount, state_.pageCount);
     }
     setBusy(true);
     const wizard::SaveOutcome saved = exportCataloguePdf(

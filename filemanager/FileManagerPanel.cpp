@@ -38,7 +38,8 @@ platform::FileSystem& FileManagerPanel::fileSystem() const
 
 FileManagerPanel::FileManagerPanel(SharedState& state, const platform::Services& services, MainWindowLink link,
                                    QObject* parent)
-    : ModePanel(state, services, link, 110, fmtexts::closeFace(), parent), ownLink_(std::move(link))
+    : ModePanel(state, services, link, 110, fmtexts::closeFace(), parent), documentIcon_(link.documentIcon),
+      driveRoot_(std::move(link.driveRoot))
 {
     createControls();
 }
@@ -165,9 +166,9 @@ QString FileManagerPanel::idleCaption() const
 
 bool FileManagerPanel::onOpticalDrive() const
 {
-    if (!services_.drives || !ownLink_.driveRoot)
+    if (!services_.drives || !driveRoot_)
         return false;
-    return !filemanager::moveAndDeleteAllowed(services_.drives->kindOf(ownLink_.driveRoot()));
+    return !filemanager::moveAndDeleteAllowed(services_.drives->kindOf(driveRoot_()));
 }
 
 void FileManagerPanel::setPagingAvailability()
@@ -201,7 +202,7 @@ void FileManagerPanel::renderFileManagerPage()
             toDraw.names << folderFiles.list(page::fileIndex(fileManagerPage, slot));
         toDraw.lastSlot = lastPageSlot;
         toDraw.pageInfo = fmtexts::pageInfo(n, fileManagerPage, fileManagerPageCount);
-        toDraw.documentIcon = ownLink_.documentIcon;
+        toDraw.documentIcon = documentIcon_;
         toDraw.slotDrawn = [this](int slot) {
             if (selection_.contains(state_.pageFileNames[std::size_t(slot)]))
                 link_.drawing->setCaptionBackground(slot, SelectedBack);

@@ -101,7 +101,9 @@ private:
     void copyOrMove(bool move);
     void drawBatchProgress(int i, int n);
 
-    MainWindowLink ownLink_;
+    // What the panel keeps of its own part of the link; the shared part is the base's link_.
+    QImage documentIcon_;
+    std::function<QString()> driveRoot_;
     filemanager::Selection selection_;
     platform::FileSystem* fs_ = nullptr;
     platform::FileSystem& fileSystem() const;

@@ -360,8 +360,7 @@ void NameConversionCommand::recover(const FsPath& dir)
         return;  // none, or the sequential rename's (it takes up its own and says when it cannot read one)
     const seqrename::RecoveryTexts texts{&conversiontexts::recoveryQuestion, conversiontexts::recoveryTitle(),
                                          &conversiontexts::undoRecoveryQuestion, conversiontexts::undoRecoveryTitle(),
-                                         conversiontexts::cannotRecover(), renametexts::errorTitle(),
-                                         [](const FsPath& name) { return platform::displayName(name); }};
+                                         conversiontexts::cannotRecover()};
     const seqrename::RecoveryContext context{fs(), *services_.dialogs, link_.window, hourglassWhileBusy(running_)};
     // A finished conversion can be undone; a finished undo is not offered for undoing.
     if (seqrename::takeUpStoppedRun(context, found, stage, texts)) {

@@ -97,19 +97,27 @@ QString defaultDestination()
     return name;
 }
 
-// Whether CUPS knows the printer, asked of CUPS itself first: a question that waits for a hung
+// The printer when CUPS knows it, asked of CUPS itself first: a question that waits for a hung
 // server waits here, and when the answer comes after the application ended, Qt is not touched.
-bool printerKnown(const QString& name)
+std::optional<QPrinterInfo> knownPrinter(const QString& name)
 {
     const QByteArray queue = name.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
                                          instance.isEmpty() ? nullptr : instance.constData());
     if (!dest)
-        return false;
+        return std::nullopt;
     cupsFreeDests(1, dest);
-    return applicationRunning() && !QPrinterInfo::printerInfo(name).isNull();
+    if (!applicationRunning())
+        return std::nullopt;
+    QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return std::nullopt;
+    return info;
 }
+
+// The album's papers, which a printer setup may keep.
+constexpr PaperSize kAlbumPapers[] = {PaperSize::A4, PaperSize::B5, PaperSize::A5, PaperSize::Postcard};
 
 // The key under which Qt's CUPS print engine takes further job options (name, value, ...).
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
@@ -207,7 +215,7 @@ public:
         const QString path = file_;
         QuestionLane lane = setupLane;
         const bool answered = lane.run([made, name, request, path] {
-            if (!printerKnown(name) || !applicationRunning())
+            if (!knownPrinter(name) || !applicationRunning())
                 return;
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setPrinterName(name);
@@ -357,7 +365,7 @@ CupsPrintSystem::PrinterSetup CupsPrintSystem::setup(const QString& name)
     settings.beginGroup(setupGroup(name));
     PrinterSetup out;
     const QString paper = settings.value(QStringLiteral("paper")).toString();
-    for (PaperSize p : {PaperSize::A4, PaperSize::B5, PaperSize::A5, PaperSize::Postcard})
+    for (PaperSize p : kAlbumPapers)
         if (paper == pageSizeOf(p).key())
             out.paper = p;
     const QString orientation = settings.value(QStringLiteral("orientation")).toString();
@@ -374,7 +382,7 @@ void CupsPrintSystem::setSetup(const QString& name, const PageSetup& pageSetup)
     settings.beginGroup(setupGroup(name));
     // Only the album's papers are kept; another paper leaves the paper to the printer.
     std::optional<PaperSize> paper;
-    for (PaperSize p : {PaperSize::A4, PaperSize::B5, PaperSize::A5, PaperSize::Postcard}) {
+    for (PaperSize p : kAlbumPapers) {
         const QSizeF mm = paperSizeMm(p);
         if (std::abs(pageSetup.paperMm.width() - mm.width()) < 1.0 && std::abs(pageSetup.paperMm.height() - mm.height()) < 1.0)
             paper = p;
@@ -419,14 +427,11 @@ PrintFailure CupsPrintSystem::showPrinterDialog(QWidget* owner, const QString& n
     // The QPrinter the dialog edits is made off the interface thread (see CupsPrinter).
     const PrinterSetup chosen = setup(name);
     auto made = std::make_shared<std::unique_ptr<QPrinter>>();
-    QuestionLane lane = setupLane_;
-    if (!lane.run([made, name, chosen] {
-            if (!printerKnown(name) || !applicationRunning())
+    if (!setupLane_.run([made, name, chosen] {
+            const std::optional<QPrinterInfo> info = knownPrinter(name);
+            if (!info || !applicationRunning())
                 return;
-            const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-            if (info.isNull())
-                return;
-            auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            auto printer = std::make_unique<QPrinter>(*info, QPrinter::HighResolution);
             if (chosen.paper)
                 printer->setPageSize(pageSizeOf(*chosen.paper));
             if (chosen.orientation)

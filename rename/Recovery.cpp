@@ -2,6 +2,7 @@
 
 #include "RenameTexts.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 #include "platform/ShellTexts.h"
 
 namespace seqrename {
@@ -34,9 +35,9 @@ bool takeUpStoppedRun(const RecoveryContext& context, const Plan& found, Stage s
         context.dialogs.message(
             context.owner,
             platform::errorMessage(texts.cannotRecover + QLatin1Char('\n')
-                                       + renametexts::failedAt(texts.shownName(result.name),
+                                       + renametexts::failedAt(platform::displayName(result.name),
                                                                platform::shelltexts::reasonOf(result.error)),
-                                   texts.errorTitle));
+                                   renametexts::errorTitle()));
         return false;
     }
     return goal == Goal::NewNames && where.atNew != n && !found.undo;

@@ -2,7 +2,7 @@
 // Taking up a rename found stopped in a folder's journal, for every command that renames through
 // plans: a journal whose entries all have one set of names is finished toward it without a
 // question; otherwise the user chooses to finish, to go back, or to leave it for now. A failure
-// is told with the name it was about.
+// is told with the name it was about, under the rename's error title.
 
 #include "Journal.h"
 #include "Runner.h"
@@ -25,8 +25,6 @@ struct RecoveryTexts {
     std::function<QString(int count, int done)> undoQuestion;
     QString undoTitle;
     QString cannotRecover;          // first line of the failure message
-    QString errorTitle;
-    std::function<QString(const FsPath&)> shownName;
 };
 
 struct RecoveryContext {

@@ -571,8 +571,7 @@ void RenamePanel::folderOpening(const QString& folder)
         return;
     seqrename::RecoveryTexts texts{&renametexts::recoveryQuestion, renametexts::recoveryTitle(),
                                    &renametexts::undoRecoveryQuestion, renametexts::undoRecoveryTitle(),
-                                   renametexts::cannotRecover(), renametexts::errorTitle(),
-                                   [this](const platform::FsPath& name) { return shown(name); }};
+                                   renametexts::cannotRecover()};
     const seqrename::RecoveryContext context{fs(), *services_.dialogs, link_.window, hourglassWhileBusy(running_)};
     // A finished rename can be undone; a finished undo is not offered for undoing.
     if (seqrename::takeUpStoppedRun(context, found, stage, texts)) {

@@ -3,6 +3,31 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// The size that so many pixels take at the ratio of pixels to logical pixels.
+QSize logicalSizeAt(QSize pixels, qreal ratio)
+{
+    return ratio == 1.0 ? pixels : QSize(qRound(pixels.width() / ratio), qRound(pixels.height() / ratio));
+}
+
+// Whether the drawing has the size and the ratio.
+bool drawingFits(const QImage& drawing, QSize size, qreal ratio)
+{
+    return drawing.size() == size && drawing.devicePixelRatio() == ratio;
+}
+
+// A drawing of the size and the ratio in the colour.
+QImage blankDrawing(QSize size, qreal ratio, const QColor& back)
+{
+    QImage drawing(size, QImage::Format_RGB32);
+    drawing.setDevicePixelRatio(ratio);
+    drawing.fill(back);
+    return drawing;
+}
+
+} // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -27,8 +52,7 @@ qreal PictureBox::drawingRatio() const
 
 QSize PictureBox::logicalSizeOf(QSize pixels) const
 {
-    const qreal r = drawingRatio();
-    return r == 1.0 ? pixels : QSize(qRound(pixels.width() / r), qRound(pixels.height() / r));
+    return logicalSizeAt(pixels, drawingRatio());
 }
 
 QSize PictureBox::drawingSize() const
@@ -42,11 +66,10 @@ void PictureBox::cls()
 {
     placed_ = false;
     stretched_ = QImage();
-    if (image_.size() != drawingSize() || image_.devicePixelRatio() != drawingRatio()) {
-        image_ = QImage(drawingSize(), QImage::Format_RGB32);
-        image_.setDevicePixelRatio(drawingRatio());
-    }
-    image_.fill(back_);
+    if (drawingFits(image_, drawingSize(), drawingRatio()))
+        image_.fill(back_);
+    else
+        image_ = blankDrawing(drawingSize(), drawingRatio(), back_);
     update();
 }
 
@@ -69,8 +92,7 @@ void PictureBox::setPicture(const QImage& picture)
     // Without device-pixel drawing, a picture drawn for a high-resolution screen keeps its own ratio.
     const qreal r = devicePixels_ ? drawingRatio() : picture.devicePixelRatio();
     image_.setDevicePixelRatio(r);
-    const QSize logical = r == 1.0 ? picture.size() : QSize(qRound(picture.width() / r), qRound(picture.height() / r));
-    resize(logical + QSize(2 * border_, 2 * border_));
+    resize(logicalSizeAt(picture.size(), r) + QSize(2 * border_, 2 * border_));
     update();
 }
 
@@ -128,11 +150,9 @@ void PictureBox::paintEvent(QPaintEvent*)
 
 void PictureBox::resizeEvent(QResizeEvent*)
 {
-    if (placed_ || !stretched_.isNull() || (image_.size() == drawingSize() && image_.devicePixelRatio() == drawingRatio()))
+    if (placed_ || !stretched_.isNull() || drawingFits(image_, drawingSize(), drawingRatio()))
         return;
-    QImage next(drawingSize(), QImage::Format_RGB32);
-    next.setDevicePixelRatio(drawingRatio());
-    next.fill(back_);
+    QImage next = blankDrawing(drawingSize(), drawingRatio(), back_);
     if (!image_.isNull()) {
         QPainter p(&next);
         p.drawImage(0, 0, image_);

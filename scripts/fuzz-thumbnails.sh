@@ -4,9 +4,8 @@
 # build writes: bytes as a .jpg, .bmp or .gif through the page pipeline (the plug-in, the
 # platform loader, the album's GIF decoder, the EXIF thumbnail, the fit into the cell, a GIF as
 # the viewer reads it, the first look the viewer and the slideshow take at a JPEG), and as a file
-# of the desktop's
-# thumbnail cache through its lookup and the fit. Exits non-zero when the fuzzer finds a crash,
-# a timeout or more than 2 GB of memory.
+# of the desktop's thumbnail cache through its lookup and the fit. Exits non-zero when the fuzzer
+# finds a crash, a timeout or more than 2 GB of memory.
 set -eu
 SECONDS_TO_RUN="${1:-60}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"

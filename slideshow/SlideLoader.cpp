@@ -146,7 +146,7 @@ SlideLoader::Pending SlideLoader::start(const Request& request)
         // A request replaced before its turn is not read at all.
         if (cancelled->load())
             return;
-        // The header is read once, for the reservation and the decode alike.
+        // The picture's own size is read once, for the reservation's decode size and the decode alike.
         const QSize own = headerSize(request.path);
         const int longSide = coveringLongSide(request, own);
         const qint64 reserved = budget->acquire(thumbs::estimateDecodeMemory(request.path, false, longSide));

@@ -128,8 +128,8 @@ void Slideshow::createControls()
     connect(advanceTimer, &QTimer::timeout, this, &Slideshow::advance);
     connect(clockTimer, &QTimer::timeout, this, &Slideshow::refreshClock);
     connect(pointerHideTimer, &QTimer::timeout, this, &Slideshow::hidePointer);
-    connect(displayArea, &PictureBox::dblClick, this, &Slideshow::closeOnDisplayAreaDoubleClick);
-    connect(pictureSurface, &PictureBox::dblClick, this, &Slideshow::closeOnPictureDoubleClick);
+    connect(displayArea, &PictureBox::dblClick, this, &Slideshow::unload);
+    connect(pictureSurface, &PictureBox::dblClick, this, &Slideshow::unload);
     connect(displayArea, &PictureBox::mouseMove, this, [this](Qt::MouseButtons, QPoint) { pointerMoved(); });
     connect(pictureSurface, &PictureBox::mouseMove, this, [this](Qt::MouseButtons, QPoint) { pointerMoved(); });
 
@@ -309,16 +309,6 @@ void Slideshow::lengthenInterval()
 void Slideshow::refreshClock()
 {
     clockEdit->setText(slideshow::clockText(QTime::currentTime()));
-}
-
-void Slideshow::closeOnDisplayAreaDoubleClick()
-{
-    unload();
-}
-
-void Slideshow::closeOnPictureDoubleClick()
-{
-    unload();
 }
 
 void Slideshow::unload()

@@ -94,8 +94,6 @@ public:
     void shortenInterval();
     void lengthenInterval();
     void refreshClock();
-    void closeOnDisplayAreaDoubleClick();
-    void closeOnPictureDoubleClick();
 
     // Shows the entry at indexToShow and moves indexToShow on to the one after it.
     void displayPicture();

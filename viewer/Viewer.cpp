@@ -94,14 +94,14 @@ void Viewer::createControls()
 
     connect(viewport, &PictureBox::mouseUp, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) { viewportMouseUp(b, pos); });
-    connect(viewport, &PictureBox::dblClick, this, &Viewer::closeOnViewportDoubleClick);
+    connect(viewport, &PictureBox::dblClick, this, &Viewer::unload);
     connect(pictureSurface, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) { startDrag(b, pos); });
     connect(pictureSurface, &PictureBox::mouseMove, this,
             [this](Qt::MouseButtons, QPoint pos) { drag(pos); });
     connect(pictureSurface, &PictureBox::mouseUp, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint pos) { endDrag(b, pos); });
-    connect(pictureSurface, &PictureBox::dblClick, this, &Viewer::closeOnPictureDoubleClick);
+    connect(pictureSurface, &PictureBox::dblClick, this, &Viewer::unload);
     connect(horizontalBar, &QScrollBar::valueChanged, this, &Viewer::scrollHorizontally);
     connect(verticalBar, &QScrollBar::valueChanged, this, &Viewer::scrollVertically);
 
@@ -358,16 +358,6 @@ void Viewer::popupMenu(QWidget* over, QPoint pos)
     if (state_.fileManagerModeActive || state_.renameModeActive)
         return;
     fileMenu->popup(over->mapToGlobal(pos));
-}
-
-void Viewer::closeOnViewportDoubleClick()
-{
-    unload();
-}
-
-void Viewer::closeOnPictureDoubleClick()
-{
-    unload();
 }
 
 SingleFileCommands& Viewer::commands()

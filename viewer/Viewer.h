@@ -105,8 +105,6 @@ public:
     void startDrag(Qt::MouseButton button, QPoint pos);
     void drag(QPoint pos);
     void endDrag(Qt::MouseButton button, QPoint pos);
-    void closeOnViewportDoubleClick();
-    void closeOnPictureDoubleClick();
     void scrollHorizontally(int value);
     void scrollVertically(int value);
     void saveCopy();

@@ -84,8 +84,6 @@ typedef struct Decoder {
     int quant_defined[4];
     int quant[4][64];           /* natural order */
     int end_of_image;           /* an end-of-image marker was read */
-    int ac_component;           /* the component whose AC scans this reading decodes, -1: none */
-    int dc_known;               /* the DC scans were decoded in an earlier reading of the file */
     HuffTable dc_tables[4], ac_tables[4];
     int jfif, adobe, adobe_transform;
     DcScanFrame frame;
@@ -462,7 +460,7 @@ static int allocate_blocks(Decoder* d)
             return 0;
         if (!c->dc && !(c->dc = (int16_t*)calloc((size_t)blocks, sizeof(int16_t))))
             return 0;
-        if (i == d->ac_component && !c->ac) {
+        if (c->dct_size == 2) {
             const size_t n = (size_t)c->width_in_blocks * c->height_in_blocks;
             c->nonzero = (uint64_t*)calloc(n, sizeof(uint64_t));
             c->ac = (int16_t*)calloc(n, KEPT_AC * sizeof(int16_t));
@@ -1021,15 +1019,6 @@ static int write_picture(Decoder* d)
 
 /* ---- The file ---------------------------------------------------------------------------- */
 
-/* The next component after `after` whose 2 x 2 transform needs its AC coefficients, or -1. */
-static int next_ac_component(const Decoder* d, int after)
-{
-    for (int i = after + 1; i < d->components; ++i)
-        if (d->comp[i].dct_size == 2)
-            return i;
-    return -1;
-}
-
 /* Reads the file up to its end of image; DCSCAN_DONE once all DC data is in. */
 static int read_file(Decoder* d, uint64_t max_pixels, int max_scans)
 {
@@ -1063,8 +1052,6 @@ static int read_file(Decoder* d, uint64_t max_pixels, int max_scans)
         case M_SOF2:
             if (!parse_sof(d, d->segment, length, max_pixels) || !d->io->frame(d->io->context, &d->frame))
                 return DCSCAN_DECLINED;
-            if (d->ac_component == -2)
-                d->ac_component = next_ac_component(d, -1);
             if (!allocate_blocks(d))
                 return DCSCAN_DECLINED;
             break;
@@ -1085,10 +1072,10 @@ static int read_file(Decoder* d, uint64_t max_pixels, int max_scans)
             Scan scan;
             if (++d->scans > max_scans || !parse_sos(d, d->segment, length, &scan))
                 return DCSCAN_DECLINED;
-            const int decoded = scan.ss == 0 ? d->dc_known || decode_dc_scan(d, &scan)
-                                : d->ac_component >= 0 && scan.comp[0] == &d->comp[d->ac_component]
-                                    ? decode_ac_scan(d, &scan)
-                                                                            : 1;
+            /* AC scans only of a component whose 2 x 2 transform needs them. */
+            const int decoded = scan.ss == 0 ? decode_dc_scan(d, &scan)
+                                : scan.comp[0]->dct_size == 2 ? decode_ac_scan(d, &scan)
+                                                              : 1;
             if (!decoded)
                 return d->stopped ? DCSCAN_STOPPED : DCSCAN_DECLINED;
             /* Behind the scan's data: the next marker. */
@@ -1111,24 +1098,6 @@ static int read_file(Decoder* d, uint64_t max_pixels, int max_scans)
     return DCSCAN_DONE;
 }
 
-/* Back to the file's start for another reading, the DC values and samples made so far kept. */
-static int rewind_file(Decoder* d)
-{
-    if (!d->io->rewind || !d->io->rewind(d->io->context))
-        return 0;
-    d->pos = d->end = 0;
-    d->at_end = d->stopped = d->pending_marker = 0;
-    reset_bits(d);
-    d->frame_seen = d->scans = d->restart_interval = d->end_of_image = 0;
-    d->jfif = d->adobe = d->adobe_transform = 0;
-    memset(d->quant_defined, 0, sizeof d->quant_defined);
-    for (int i = 0; i < 4; ++i)
-        d->dc_tables[i].defined = d->ac_tables[i].defined = 0;
-    for (int i = 0; i < MAX_FRAME_COMPONENTS; ++i)
-        d->comp[i].latched = 0;
-    return 1;
-}
-
 int dcscan_decode(const DcScanIo* io, uint64_t max_pixels, int max_scans)
 {
     if (!io || !io->read || !io->frame || !io->bitmap)
@@ -1137,29 +1106,10 @@ int dcscan_decode(const DcScanIo* io, uint64_t max_pixels, int max_scans)
     if (!d)
         return DCSCAN_DECLINED;
     d->io = io;
-    /* The first reading decodes the DC scans and the AC scans of the first component that
-       needs them (known once the frame header is read); each further one, those of the next. */
-    d->ac_component = -2;
     int result = read_file(d, max_pixels, max_scans);
-    if (result == DCSCAN_DONE) {
-        for (int i = 0; i < d->components; ++i)
-            if ((d->comp[i].dct_size == 1 || i == d->ac_component) && !make_samples(&d->comp[i]))
-                result = DCSCAN_DECLINED;
-    }
-    while (result == DCSCAN_DONE) {
-        const int next = next_ac_component(d, d->ac_component);
-        if (next < 0)
-            break;
-        if (!rewind_file(d)) {
+    for (int i = 0; result == DCSCAN_DONE && i < d->components; ++i)
+        if (!make_samples(&d->comp[i]))
             result = DCSCAN_DECLINED;
-            break;
-        }
-        d->ac_component = next;
-        d->dc_known = 1;
-        result = read_file(d, max_pixels, max_scans);
-        if (result == DCSCAN_DONE && !make_samples(&d->comp[next]))
-            result = DCSCAN_DECLINED;
-    }
     if (result == DCSCAN_DONE)
         result = write_picture(d);
     for (int i = 0; i < MAX_FRAME_COMPONENTS; ++i) {

@@ -15,9 +15,8 @@
  * chroma up with a 2 x 2 inverse DCT instead of upsampling it, and that transform also reads
  * the AC coefficients of rows and columns 1, 3, 5 and 7. For such a component the decoder also
  * decodes its AC scans (the chroma's, a small part of the file), keeping per block which of
- * its coefficients are non-zero and the 24 values the transform uses; it reads the file once
- * per such component, so that only one of them holds those values at a time. The result is the same
- * picture as libjpeg's, pixel for pixel.
+ * its coefficients are non-zero and the 24 values the transform uses, all in the same single
+ * reading of the file. The result is the same picture as libjpeg's, pixel for pixel.
  *
  * It only takes what it can give exactly as libjpeg would: a complete progressive
  * Huffman-coded 8-bit frame, greyscale or YCbCr, with every coefficient sent and refined to its
@@ -65,10 +64,6 @@ typedef struct DcScanIo {
     unsigned char* (*bitmap)(void* context, const DcScanFrame* frame, size_t* stride);
     /* Called as rows are written (done of total); non-zero stops. May be NULL. */
     int (*progress)(void* context, uint32_t done, uint32_t total);
-    /* Starts the reads again from the file's first byte: non-zero on success. A 4:2:0 file is
-       read once per chroma component, so that only one of them holds AC coefficients at a
-       time; without this entry point such a file is declined. */
-    int (*rewind)(void* context);
 } DcScanIo;
 
 /* At most max_pixels pixels in the file's picture and max_scans scans, as the caller allows. */

@@ -333,9 +333,9 @@ static void cmyk_row_to_bgr(const unsigned char* in, unsigned char* out, JDIMENS
 }
 
 /* The two blocks of the result: the bitmap header (with a grey palette for 1 byte a pixel) in
-   d->info, and room for the bottom-up rows, padded to 4 bytes, in d->bits. */
+   d->info, and room for the bottom-up rows, padded to 4 bytes (*row_bytes apart), in d->bits. */
 static int make_bitmap(Decoder* d, uint64_t width, uint64_t height, int grey, int density_unit,
-                       unsigned int x_density, unsigned int y_density)
+                       unsigned int x_density, unsigned int y_density, size_t* row_bytes)
 {
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
         return SPI_BROKEN_DATA;
@@ -346,6 +346,7 @@ static int make_bitmap(Decoder* d, uint64_t width, uint64_t height, int grey, in
     const uint64_t info_bytes = sizeof(SpiBitmapInfoHeader) + palette_entries * sizeof(SpiRgbQuad);
     if (image_bytes > SIZE_MAX || image_bytes > UINT32_MAX)
         return SPI_NO_MEMORY;
+    *row_bytes = (size_t)stride;
 
     d->info = (unsigned char*)malloc((size_t)info_bytes);
     d->bits = (unsigned char*)malloc((size_t)image_bytes);
@@ -437,13 +438,13 @@ static int run_decode(Decoder* const d, const Request* const rq)
     jpeg_calc_output_dimensions(ci);
 
     const uint64_t width = ci->output_width, height = ci->output_height;
-    const int result = make_bitmap(d, width, height, grey, ci->density_unit, ci->X_density, ci->Y_density);
+    size_t stride = 0;
+    const int result = make_bitmap(d, width, height, grey, ci->density_unit, ci->X_density, ci->Y_density, &stride);
     if (result != SPI_OK)
         return result;
     if (cmyk && !(d->row = (unsigned char*)malloc((size_t)width * 4)))
         return SPI_NO_MEMORY;
     const uint64_t pixel_bytes = grey ? 1 : 3;
-    const uint64_t stride = (width * pixel_bytes + 3) & ~(uint64_t)3;
 
     jpeg_start_decompress(ci);
     if ((uint64_t)ci->output_width != width || (uint64_t)ci->output_height != height)
@@ -535,27 +536,24 @@ static long dc_scan_read(void* context, unsigned char* buf, size_t cap)
     return (long)got;
 }
 
-/* Taken only where the reduced decode would be at 1/8, and for pictures within the limit. */
+/* Taken only where the reduced decode would be at 1/8 (dcscan_decode has already declined
+   pictures over IFJPEG_MAX_PIXELS). */
 static int dc_scan_frame(void* context, const DcScanFrame* frame)
 {
     DcScanContext* c = (DcScanContext*)context;
-    const uint64_t pixels = (uint64_t)frame->image_width * frame->image_height;
-    if (pixels > IFJPEG_MAX_PIXELS
-        || scale_for(frame->image_width, frame->image_height, c->rq->min_long_side) != 1)
+    if (scale_for(frame->image_width, frame->image_height, c->rq->min_long_side) != 1)
         return 0;
     if (c->d->file)
-        c->limit = data_limit(c->consumed, pixels);
+        c->limit = data_limit(c->consumed, (uint64_t)frame->image_width * frame->image_height);
     return 1;
 }
 
 static unsigned char* dc_scan_bitmap(void* context, const DcScanFrame* frame, size_t* stride)
 {
     DcScanContext* c = (DcScanContext*)context;
-    const int grey = frame->components == 1;
-    if (make_bitmap(c->d, frame->width, frame->height, grey, frame->density_unit, frame->x_density,
-                    frame->y_density) != SPI_OK)
+    if (make_bitmap(c->d, frame->width, frame->height, frame->components == 1, frame->density_unit,
+                    frame->x_density, frame->y_density, stride) != SPI_OK)
         return NULL;
-    *stride = ((size_t)frame->width * (grey ? 1 : 3) + 3) & ~(size_t)3;
     return c->d->bits;
 }
 
@@ -565,9 +563,9 @@ static int dc_scan_progress(void* context, uint32_t done, uint32_t total)
     return rq->progress ? rq->progress((int)done, (int)total, rq->lData) : 0;
 }
 
-static int dc_scan_rewind(void* context)
+/* Back to the picture's first byte, for libjpeg's decode after a decline. */
+static int dc_scan_rewind(DcScanContext* c)
 {
-    DcScanContext* c = (DcScanContext*)context;
     if (c->d->file) {
         clearerr(c->d->file);
         if (fseeko(c->d->file, c->start, SEEK_SET) != 0)
@@ -586,7 +584,7 @@ static int decode_dc_scans(Decoder* d, const Request* rq)
     if (start < 0)
         return DC_SCANS_DECLINED;
     DcScanContext c = {d, rq, 0, d->file ? IFJPEG_MAX_BEFORE_FRAME : (uint64_t)rq->len, start};
-    const DcScanIo io = {&c, dc_scan_read, dc_scan_frame, dc_scan_bitmap, dc_scan_progress, dc_scan_rewind};
+    const DcScanIo io = {&c, dc_scan_read, dc_scan_frame, dc_scan_bitmap, dc_scan_progress};
     const int result = dcscan_decode(&io, IFJPEG_MAX_PIXELS, IFJPEG_MAX_SCANS);
     if (result == DCSCAN_DONE)
         return SPI_OK;

@@ -49,10 +49,6 @@ DcDecode decodeDc(const QByteArray& jpeg, int maxScans = 100)
         return long(n);
     };
     io.frame = [](void*, const DcScanFrame*) { return 1; };
-    io.rewind = [](void* c) {
-        static_cast<MemoryIo*>(c)->pos = 0;
-        return 1;
-    };
     io.bitmap = [](void* c, const DcScanFrame* f, size_t* stride) -> unsigned char* {
         auto* m = static_cast<MemoryIo*>(c);
         m->frame = *f;
